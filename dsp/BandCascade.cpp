@@ -1,0 +1,82 @@
+#include "BandCascade.h"
+
+#include <cmath>
+
+namespace vantorel
+{
+
+void BandCascade::updateCoefficients() noexcept
+{
+    for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
+        sections[n] = designMatchedSection (bandTable[n].type, bandTable[n].frequency, bandTable[n].q, currentGains[n],
+                                            sampleRate);
+}
+
+int BandCascade::rampLengthInPeriods() const noexcept
+{
+    const auto n = (int) std::ceil (sampleRate * rampSeconds * (1.0 / controlPeriod));
+    return n < 1 ? 1 : n;
+}
+
+void BandCascade::setTargetGains (const BandGains& gains) noexcept
+{
+    if (gains == targetGains)
+        return;
+
+    targetGains = gains;
+    const int n = rampLengthInPeriods();
+
+    for (std::size_t b = 0; b < (std::size_t) numBands; ++b)
+        gainSteps[b] = (targetGains[b] - currentGains[b]) / n;
+
+    rampRemaining = n;
+    active = true;
+}
+
+void BandCascade::advanceRamp() noexcept
+{
+    if (rampRemaining > 0)
+    {
+        for (std::size_t b = 0; b < (std::size_t) numBands; ++b)
+            currentGains[b] += gainSteps[b];
+
+        if (--rampRemaining == 0)
+            currentGains = targetGains;
+
+        updateCoefficients();
+    }
+
+    // A NaN or infinity from upstream would otherwise stay in the state for ever
+    // and keep the whole bus silent; drop it so the path recovers by itself.
+    bool stateIsZero = true;
+    bool stateIsFinite = true;
+
+    for (const auto& s : state)
+    {
+        stateIsZero = stateIsZero && s.s1 == 0.0 && s.s2 == 0.0;
+        stateIsFinite = stateIsFinite && std::isfinite (s.s1) && std::isfinite (s.s2);
+    }
+
+    if (!stateIsFinite)
+    {
+        state = {};
+        stateIsZero = true;
+    }
+
+    bool gainsAreZero = true;
+
+    for (auto g : currentGains)
+        gainsAreZero = gainsAreZero && g == 0.0;
+
+    active = !gainsAreZero || rampRemaining > 0 || !stateIsZero;
+}
+
+void BandCascade::snapToTargets() noexcept
+{
+    rampRemaining = 0;
+    currentGains = targetGains;
+    updateCoefficients();
+    state = {};
+}
+
+} // namespace vantorel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "BandCascade.h"
+#include "StereoMode.h"
+
+#include <cstdint>
+
+namespace vantorel
+{
+
+/** The signal path: a main cascade on the mid (or the mono channel), a side cascade
+    on the side, and a linear bypass crossfade. Owned by value by the processor;
+    runs on the audio thread only. */
+struct EqEngine
+{
+    static constexpr double crossfadeSeconds = 0.02;
+
+    double sampleRate = 48000.0;
+    bool stereoCapable = true;
+    BandCascade mainCascade;
+    BandCascade sideCascade;
+    double bypassMix = 0.0;    // 0 fully processed, 1 fully dry
+    double bypassTarget = 0.0; // 1 while bypassed
+    double bypassStep = 0.001; // per sample
+    int32_t rampPhase = 0;     // 0..31 within the control period
+
+    /** Re-initialises everything for a new rate: no ramp, no fade, clean state. */
+    void prepare (double newSampleRate, bool isStereoCapable, const BandGains& gains, StereoMode mode,
+                  bool bypassed) noexcept;
+
+    /** Hands each cascade its targets; a ramp starts only if they changed. */
+    void setGains (const BandGains& gains, StereoMode mode) noexcept;
+
+    void setBypassed (bool shouldBeBypassed) noexcept { bypassTarget = shouldBeBypassed ? 1.0 : 0.0; }
+
+    /** Processes in place; right is null for mono. */
+    void process (float* left, float* right, int numSamples) noexcept;
+
+    bool isIdle() const noexcept { return !mainCascade.active && !sideCascade.active && bypassMix == bypassTarget; }
+};
+
+} // namespace vantorel
