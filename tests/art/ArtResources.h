@@ -1,0 +1,34 @@
+#pragma once
+
+#include <BinaryData.h>
+#include <juce_graphics/juce_graphics.h>
+
+// Reads the embedded art the way the face does: by resource name.
+namespace arttest
+{
+inline juce::String resourceText (const char* name)
+{
+    int size = 0;
+    const char* data = VantorelArt::getNamedResource (name, size);
+    return data != nullptr ? juce::String::fromUTF8 (data, size) : juce::String();
+}
+
+inline juce::var resourceJson (const char* name)
+{
+    return juce::JSON::parse (resourceText (name));
+}
+
+inline juce::Image resourceImage (const juce::String& name)
+{
+    int size = 0;
+    const char* data = VantorelArt::getNamedResource (name.toRawUTF8(), size);
+    if (data == nullptr || size <= 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+
+inline juce::String imageName (const juce::String& piece, int scale)
+{
+    return piece + juce::String (scale) + "x_png";
+}
+} // namespace arttest
