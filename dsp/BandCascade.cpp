@@ -1,6 +1,7 @@
 #include "BandCascade.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vantorel
 {
@@ -14,8 +15,17 @@ void BandCascade::updateCoefficients() noexcept
 
 int BandCascade::rampLengthInPeriods() const noexcept
 {
-    const auto n = (int) std::ceil (sampleRate * rampSeconds * (1.0 / controlPeriod));
-    return n < 1 ? 1 : n;
+    const double periods = std::ceil (sampleRate * rampSeconds * (1.0 / controlPeriod));
+
+    // Written so that a NaN or absurd rate still gives a usable length instead of an
+    // undefined float-to-int conversion.
+    if (!(periods >= 1.0))
+        return 1;
+
+    if (periods >= (double) std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+
+    return (int) periods;
 }
 
 void BandCascade::setTargetGains (const BandGains& gains) noexcept

@@ -46,6 +46,10 @@ void EqEngine::setGains (const BandGains& gains, StereoMode mode) noexcept
 
 void EqEngine::process (float* left, float* right, int numSamples) noexcept
 {
+    // An empty block leaves everything as it was, the control-period count included.
+    if (numSamples <= 0)
+        return;
+
     if (isIdle())
     {
         rampPhase = 0;

@@ -66,6 +66,16 @@ SectionCoefficients designMatchedSection (BandType type, double f0, double q, do
     c.a1 = -2.0 * r * k;
     c.a2 = r * r;
 
+    // With heavy damping at a very low rate, cosh overflows while r underflows and their
+    // product is NaN. Fold the two exponentials together instead; where the plain product
+    // is finite it is kept, so ordinary rates are unaffected to the bit.
+    if (!std::isfinite (c.a1))
+    {
+        const double spread = std::sqrt (zeta * zeta - 1.0);
+        const double omegaT = omega * T;
+        c.a1 = -(std::exp (-omegaT * (zeta - spread)) + std::exp (-omegaT * (zeta + spread)));
+    }
+
     const double fm = std::min (0.45 * sampleRate, f0);
     const double sinHalf = std::sin (fm * twoPi * T * 0.5);
     const double phi1 = sinHalf * sinHalf;

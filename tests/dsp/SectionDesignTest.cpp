@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 
 using namespace vantorel;
 
@@ -38,5 +40,173 @@ TEST (SectionDesign, ReferenceSectionsAt48kHz)
         expectNineDigits (c.expected.b2, s.b2);
         expectNineDigits (c.expected.a1, s.a1);
         expectNineDigits (c.expected.a2, s.a2);
+    }
+}
+
+namespace
+{
+// |H|^2 of a section, evaluated directly on the unit circle in extended precision.
+double sectionMagnitudeSquared (const SectionCoefficients& c, double frequency, double sampleRate)
+{
+    using C = std::complex<long double>;
+    const long double theta =
+        2.0L * 3.14159265358979323846264338327950288L * (long double) frequency / (long double) sampleRate;
+    const C z1 = std::polar (1.0L, -theta);
+    const C num = (long double) c.b0 + (long double) c.b1 * z1 + (long double) c.b2 * z1 * z1;
+    const C den = 1.0L + (long double) c.a1 * z1 + (long double) c.a2 * z1 * z1;
+    return (double) (std::norm (num) / std::norm (den));
+}
+
+double toDb (double magnitudeSquared)
+{
+    return 10.0 * std::log10 (magnitudeSquared);
+}
+
+bool isStable (const SectionCoefficients& c)
+{
+    return std::abs (c.a2) < 1.0 && std::abs (c.a1) < 1.0 + c.a2;
+}
+
+const char* shapeName (BandType t)
+{
+    return t == BandType::lowShelf ? "lowShelf" : t == BandType::bell ? "bell" : "highShelf";
+}
+
+struct Shape
+{
+    BandType type;
+    double f0, q;
+};
+} // namespace
+
+TEST (SectionDesign, ZeroGainIsTheExactIdentity)
+{
+    for (auto type : {BandType::lowShelf, BandType::bell, BandType::highShelf})
+        for (double fs : {8000.0, 44100.0, 192000.0})
+            for (double f0 : {20.0, 1000.0, 30000.0})
+            {
+                const auto s = designMatchedSection (type, f0, 0.7, 0.0, fs);
+                EXPECT_EQ (s.b0, 1.0);
+                EXPECT_EQ (s.b1, 0.0);
+                EXPECT_EQ (s.b2, 0.0);
+                EXPECT_EQ (s.a1, 0.0);
+                EXPECT_EQ (s.a2, 0.0);
+            }
+}
+
+TEST (SectionDesign, PrototypeAnchors)
+{
+    // The analog targets themselves: full gain, half gain in dB and unity where the text puts them.
+    struct Anchor
+    {
+        BandType type;
+        double atFrequency, expectedDb;
+    };
+    const Anchor anchors[] = {
+        {BandType::lowShelf, 0.0, 3.0},  {BandType::lowShelf, 1000.0, 1.5},  {BandType::lowShelf, 1.0e9, 0.0},
+        {BandType::bell, 0.0, 0.0},      {BandType::bell, 1000.0, 3.0},      {BandType::bell, 1.0e9, 0.0},
+        {BandType::highShelf, 0.0, 0.0}, {BandType::highShelf, 1000.0, 1.5}, {BandType::highShelf, 1.0e9, 3.0},
+    };
+
+    for (const auto& a : anchors)
+        for (double sign : {1.0, -1.0})
+            EXPECT_NEAR (toDb (prototypeMagnitudeSquared (a.type, 1000.0, 0.5, 3.0 * sign, a.atFrequency)),
+                         a.expectedDb * sign, 1e-6)
+                << shapeName (a.type) << " at " << a.atFrequency << " Hz, gain " << 3.0 * sign;
+}
+
+TEST (SectionDesign, DigitalMagnitudeMatchesPrototypeAtThreeFrequencies)
+{
+    const Shape shapes[] = {
+        {BandType::lowShelf, 40.0, 0.5},  {BandType::bell, 120.0, 0.5},        {BandType::bell, 400.0, 0.5},
+        {BandType::bell, 1200.0, 0.5},    {BandType::bell, 4000.0, 0.5},       {BandType::highShelf, 12000.0, 0.5},
+        {BandType::lowShelf, 300.0, 0.9}, {BandType::bell, 2500.0, 2.0},       {BandType::highShelf, 6000.0, 0.3},
+        {BandType::bell, 15000.0, 0.5},   {BandType::highShelf, 20000.0, 0.5}, {BandType::lowShelf, 18000.0, 0.5},
+    };
+
+    for (const auto& shape : shapes)
+        for (double fs : {22050.0, 44100.0, 48000.0, 96000.0})
+            for (double gainDb : {3.0, -3.0, 1.5, -0.75, 0.05, -6.0})
+            {
+                const auto s = designMatchedSection (shape.type, shape.f0, shape.q, gainDb, fs);
+                const double fm = std::min (0.45 * fs, shape.f0);
+                SCOPED_TRACE (::testing::Message() << shapeName (shape.type) << " " << shape.f0 << " Hz q " << shape.q
+                                                   << " " << gainDb << " dB at " << fs);
+
+                for (double f : {0.0, 0.5 * fs, fm})
+                {
+                    const double expected = toDb (prototypeMagnitudeSquared (shape.type, shape.f0, shape.q, gainDb, f));
+                    EXPECT_NEAR (toDb (sectionMagnitudeSquared (s, f, fs)), expected, 1e-7) << "at " << f << " Hz";
+                }
+
+                EXPECT_TRUE (isStable (s));
+            }
+}
+
+TEST (SectionDesign, NamedGainsOfTheBands)
+{
+    struct Case
+    {
+        BandType type;
+        double f0, gainDb, atFrequency, expectedDb;
+    };
+    const Case cases[] = {
+        {BandType::lowShelf, 40.0, 3.0, 0.0, 3.0},         {BandType::lowShelf, 40.0, 3.0, 40.0, 1.5},
+        {BandType::bell, 4000.0, 3.0, 4000.0, 3.0},        {BandType::bell, 1200.0, -3.0, 1200.0, -3.0},
+        {BandType::highShelf, 12000.0, 3.0, 12000.0, 1.5}, {BandType::highShelf, 12000.0, -3.0, 12000.0, -1.5},
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (toDb (sectionMagnitudeSquared (designMatchedSection (c.type, c.f0, 0.5, c.gainDb, 48000.0),
+                                                    c.atFrequency, 48000.0)),
+                     c.expectedDb, 1e-7)
+            << shapeName (c.type) << " " << c.f0 << " Hz " << c.gainDb << " dB at " << c.atFrequency;
+}
+
+TEST (SectionDesign, PoleBranches)
+{
+    // q 0.5 shelves are critically damped: cosh(0) is exactly 1, so a1 = -2r and a2 = r*r to the bit.
+    for (auto type : {BandType::lowShelf, BandType::highShelf})
+        for (double gainDb : {3.0, -3.0, 0.5})
+        {
+            const auto s =
+                designMatchedSection (type, type == BandType::lowShelf ? 40.0 : 12000.0, 0.5, gainDb, 48000.0);
+            const double r = s.a1 * -0.5;
+            EXPECT_EQ (s.a2, r * r) << shapeName (type) << " " << gainDb;
+        }
+
+    // Bells: zeta = 1/A, so a cut has two distinct real poles (cosh) and a boost a complex pair (cos).
+    for (double f0 : {120.0, 1200.0, 4000.0})
+    {
+        const auto cut = designMatchedSection (BandType::bell, f0, 0.5, -3.0, 48000.0);
+        const auto boost = designMatchedSection (BandType::bell, f0, 0.5, 3.0, 48000.0);
+        EXPECT_GT (cut.a1 * cut.a1 - 4.0 * cut.a2, 0.0) << f0;
+        EXPECT_LT (boost.a1 * boost.a1 - 4.0 * boost.a2, 0.0) << f0;
+
+        // The pole radius is exp(-zeta omega T) in both branches.
+        const double omegaT = 6.283185307179586 * f0 / 48000.0;
+        EXPECT_NEAR (cut.a2, std::exp (-2.0 * omegaT / std::pow (10.0, -3.0 / 40.0)), 1e-15);
+        EXPECT_NEAR (boost.a2, std::exp (-2.0 * omegaT / std::pow (10.0, 3.0 / 40.0)), 1e-15);
+    }
+}
+
+TEST (SectionDesign, ShelfAboveTheMatchLimitMatchesAtNineTenthsOfNyquist)
+{
+    const double fs = 22050.0;
+
+    for (double gainDb : {3.0, -3.0})
+    {
+        const auto s = designMatchedSection (BandType::highShelf, 12000.0, 0.5, gainDb, fs);
+        EXPECT_TRUE (isStable (s));
+
+        for (double f : {0.0, 9922.5, 11025.0})
+            EXPECT_NEAR (toDb (sectionMagnitudeSquared (s, f, fs)),
+                         toDb (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, gainDb, f)), 1e-7)
+                << gainDb << " dB at " << f;
+
+        // Not matched at the nominal frequency, which the digital band cannot reach.
+        EXPECT_GT (std::abs (toDb (sectionMagnitudeSquared (s, 10500.0, fs)) -
+                             toDb (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, gainDb, 10500.0))),
+                   1e-5);
     }
 }
