@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The tests again under AddressSanitizer + UndefinedBehaviorSanitizer + LeakSanitizer,
+# each fuzzer for a bounded run from its seed corpus, and the concurrency test under
+# ThreadSanitizer. Any sanitizer report fails the check.
+#
+# Two extra build trees beside the normal one (clang, plug-in formats off, -O1 with line
+# tables): build-asan and build-tsan. Only the test and fuzz targets are built there, so
+# JUCE is compiled once per tree, in vantorel_juce.
+#
+#   VANTOREL_FUZZ_RUNS    executions per fuzzer (default 20000; 0 skips fuzzing)
+#   VANTOREL_FUZZ_SECONDS upper bound on each fuzzer's run (default 60)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+checks=$root/tools/checks
+asan=${VANTOREL_ASAN_DIR:-$root/build-asan}
+tsan=${VANTOREL_TSAN_DIR:-$root/build-tsan}
+jobs=$(nproc)
+fuzz_runs=${VANTOREL_FUZZ_RUNS:-20000}
+fuzz_seconds=${VANTOREL_FUZZ_SECONDS:-60}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+
+symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolizer 2>/dev/null | tail -n1 || true)
+[ -n "$symbolizer" ] && export ASAN_SYMBOLIZER_PATH=$symbolizer TSAN_SYMBOLIZER_PATH=$symbolizer
+
+# Reports stop the program with a non-zero exit; nothing is merely logged.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:detect_odr_violation=2"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$checks/ubsan.supp"
+export LSAN_OPTIONS="suppressions=$checks/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:suppressions=$checks/tsan.supp"
+
+configure() {
+    local dir=$1 sanitizers=$2
+    shift 2
+    mkdir -p "$dir"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+        -DVANTOREL_SANITIZE="$sanitizers" -DVANTOREL_PLUGIN=OFF "$@" >"$dir/configure.log" ||
+        { cat "$dir/configure.log"; return 1; }
+}
+
+# Phony targets of the tree whose names match a pattern (test executables, fuzzers).
+targets_matching() {
+    ninja -C "$1" -t targets all | sed -n "s/^\($2\): phony\$/\1/p" | sort -u
+}
+
+echo "-- address + undefined + leak ($asan)"
+configure "$asan" address,undefined -DVANTOREL_FUZZ=ON
+mapfile -t tests < <(targets_matching "$asan" '[A-Za-z0-9_]*_tests')
+mapfile -t fuzzers < <(targets_matching "$asan" 'fuzz_[A-Za-z0-9_]*')
+cmake --build "$asan" --parallel "$jobs" --target "${tests[@]}" "${fuzzers[@]}"
+
+# Test executables not built here (names without the _tests suffix) show up as
+# *_NOT_BUILT; the normal build runs those.
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs" -E '_NOT_BUILT$'
+
+if [ "$fuzz_runs" -gt 0 ]; then
+    for fuzzer in "${fuzzers[@]}"; do
+        name=${fuzzer#fuzz_}
+        seeds=$root/tests/fuzz/corpus/$name
+        work=$asan/fuzz/$name
+        mkdir -p "$work" "$asan/fuzz/artifacts"
+        echo "-- $fuzzer: $fuzz_runs runs, at most ${fuzz_seconds}s"
+        exe=$(find "$asan/tests/fuzz" -maxdepth 1 -type f -name "$fuzzer" | head -n1)
+        # The working corpus starts from the committed seeds; what it grows stays in the
+        # build tree.
+        log=$asan/fuzz/$name.log
+        if ! "$exe" -seed=1 -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$asan/fuzz/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
+            tail -n 80 "$log"
+            echo "$fuzzer failed; the input is in $asan/fuzz/artifacts/"
+            exit 1
+        fi
+        grep -E '^(#[0-9]+ +(INITED|DONE)|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb))' "$log"
+        echo "corpus: $(find "$work" -type f | wc -l) inputs"
+    done
+fi
+
+echo "-- thread ($tsan)"
+if [ -z "$(targets_matching "$asan" concurrency_tests)" ]; then
+    echo "no concurrency test in this build; skipped"
+    exit 0
+fi
+configure "$tsan" thread
+cmake --build "$tsan" --parallel "$jobs" --target concurrency_tests
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --test-dir "$tsan" --output-on-failure -L concurrency
