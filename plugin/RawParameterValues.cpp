@@ -1,0 +1,47 @@
+#include "RawParameterValues.h"
+
+#include <cmath>
+
+namespace vantorel
+{
+
+BandGains RawParameterValues::readGains() const noexcept
+{
+    BandGains gains {};
+
+    for (int band = 0; band < numBands; ++band)
+        gains[(size_t) band] = (double) values[(size_t) band]->load (std::memory_order_relaxed);
+
+    return gains;
+}
+
+StereoMode RawParameterValues::readStereoMode() const noexcept
+{
+    return stereoModeFromValue (values[parameters::stereo]->load (std::memory_order_relaxed));
+}
+
+bool RawParameterValues::readBypass() const noexcept
+{
+    return isOnFromValue (values[parameters::bypass]->load (std::memory_order_relaxed));
+}
+
+StereoMode RawParameterValues::stereoModeFromValue (float value) noexcept
+{
+    if (!(value > 0.0f)) // also NaN
+        return StereoMode::both;
+
+    if (value >= 2.0f)
+        return StereoMode::side;
+
+    // Written out rather than left to the floating-point rounding mode, which a host may change.
+    const float below = std::floor (value);
+    const float fraction = value - below;
+    auto index = (int) below;
+
+    if (fraction > 0.5f || (fraction == 0.5f && index % 2 != 0))
+        ++index;
+
+    return static_cast<StereoMode> (index);
+}
+
+} // namespace vantorel

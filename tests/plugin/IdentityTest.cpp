@@ -1,0 +1,75 @@
+#include "ProcessorTestUtils.h"
+
+#include "PluginIdentity.h"
+#include "VantorelEditor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST (Identity, ProcessorAnswers)
+{
+    VantorelProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "Vantorel KS-250");
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+    EXPECT_EQ (processor.getBypassParameter(), processor.parameters.getParameter ("bypass"));
+}
+
+TEST (Identity, OneProgramWithoutANameThatSelectingChangesNothing)
+{
+    VantorelProcessor processor;
+    vantorel::test::setPlain (processor, "bite", 1.25f);
+    juce::MemoryBlock before;
+    processor.getStateInformation (before);
+
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "");
+    processor.setCurrentProgram (0);
+    processor.changeProgramName (0, "Renamed");
+    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+
+    juce::MemoryBlock after;
+    processor.getStateInformation (after);
+    EXPECT_EQ (after, before);
+}
+
+TEST (Identity, VersionCodeAgreesWithVersionString)
+{
+    const auto parts = juce::StringArray::fromTokens (vantorel::identity::versionString, ".", "");
+    ASSERT_EQ (parts.size(), 3);
+    EXPECT_EQ (vantorel::identity::versionCode,
+               (parts[0].getIntValue() << 16) | (parts[1].getIntValue() << 8) | parts[2].getIntValue());
+    EXPECT_EQ (vantorel::identity::versionCode, 0x000103);
+    EXPECT_STREQ (vantorel::identity::versionString, "0.1.3");
+    EXPECT_STREQ (vantorel::identity::makerName, "Quietfield Audio");
+    EXPECT_STREQ (vantorel::identity::productName, "Vantorel KS-250");
+}
+
+TEST (Identity, IdentifiersComeFromTheMakersDomain)
+{
+    const juce::String domain (vantorel::identity::makerDomain);
+    auto reversed = juce::StringArray::fromTokens (domain, ".", "");
+    std::reverse (reversed.begin(), reversed.end());
+
+    EXPECT_EQ (juce::String (vantorel::identity::bundleIdentifier), reversed.joinIntoString (".") + ".vantorel");
+    EXPECT_EQ (juce::String (vantorel::identity::lv2Uri), "https://" + domain + "/plugins/vantorel");
+}
+
+TEST (Identity, EditorIsTheProductFace)
+{
+    VantorelProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+    EXPECT_NE (dynamic_cast<VantorelEditor*> (editor.get()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "ProcessorTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+using namespace vantorel;
+using test::getPlain;
+using test::setPlain;
+
+using Values = std::array<float, parameters::count>;
+
+Values readAll (const VantorelProcessor& processor)
+{
+    Values values {};
+
+    for (int i = 0; i < parameters::count; ++i)
+        values[(size_t) i] = getPlain (processor, parameters::ids[(size_t) i]);
+
+    return values;
+}
+
+void setAll (VantorelProcessor& processor, const Values& values)
+{
+    for (int i = 0; i < parameters::count; ++i)
+        setPlain (processor, parameters::ids[(size_t) i], values[(size_t) i]);
+}
+
+juce::MemoryBlock binaryOf (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xmlText), block);
+    return block;
+}
+
+juce::MemoryBlock rawBlock (const char* magic, uint32_t count, const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.write (magic, 4);
+    out.writeInt ((int) count);
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+// Distinct from every default, so an unwanted reset shows.
+const Values nonDefault {1.37f, -2.5f, 3.0f, -3.0f, 0.5f, -0.01f, 2.0f, 1.0f};
+
+TEST (State, SaveThenRestoreGivesBackAllEightValues)
+{
+    VantorelProcessor saved;
+    setAll (saved, nonDefault);
+    juce::MemoryBlock block;
+    saved.getStateInformation (block);
+
+    VantorelProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (readAll (restored), readAll (saved));
+    EXPECT_NEAR (getPlain (restored, "weight"), 1.37f, 1.0e-5f);
+    EXPECT_EQ (getPlain (restored, "stereo"), 2.0f);
+    EXPECT_EQ (getPlain (restored, "bypass"), 1.0f);
+}
+
+TEST (State, BlockIsTheFrameworksBinaryXmlOfTheStateTree)
+{
+    VantorelProcessor processor;
+    setAll (processor, nonDefault);
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+
+    ASSERT_GT (block.getSize(), 9u);
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "STATE");
+    EXPECT_EQ (xml->getNumAttributes(), 0);
+    ASSERT_EQ (xml->getNumChildElements(), parameters::count);
+
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        EXPECT_EQ (child->getNumAttributes(), 2);
+        const auto id = child->getStringAttribute ("id");
+        EXPECT_NEAR (child->getDoubleAttribute ("value"), getPlain (processor, id.toRawUTF8()), 1.0e-6) << id;
+    }
+}
+
+TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
+{
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"eight bytes", rawBlock ("VC2!", 20, {})},
+        {"wrong root", binaryOf ("<OTHER><PARAM id=\"weight\" value=\"2\"/></OTHER>")},
+        {"wrong magic", rawBlock ("VC3!", 40, "<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>")},
+        {"zero count", rawBlock ("VC2!", 0, "<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>")},
+        {"negative count", rawBlock ("VC2!", 0x80000030u, "<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>")},
+        {"not xml", rawBlock ("VC2!", 30, "no markup in here at all, sorry")},
+    };
+
+    for (const auto& c : cases)
+    {
+        VantorelProcessor processor;
+        setAll (processor, nonDefault);
+        const auto before = readAll (processor);
+
+        processor.setStateInformation (c.block.getData(), (int) c.block.getSize());
+
+        EXPECT_EQ (readAll (processor), before) << c.what;
+    }
+
+    VantorelProcessor processor;
+    setAll (processor, nonDefault);
+    const auto before = readAll (processor);
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (readAll (processor), before);
+}
+
+TEST (State, PartialBlocksChangeOnlyWhatTheyList)
+{
+    struct Case
+    {
+        const char* xml;
+        float weight;
+    };
+    const Case cases[] = {
+        {"<STATE><PARAM id=\"weight\" value=\"2.5\"/></STATE>", 2.5f},
+        {"<STATE><PARAM id=\"weight\" value=\"9\"/></STATE>", 3.0f}, // limited to the range
+        {"<STATE><PARAM id=\"weight\"/></STATE>", 0.0f},             // no value: the default
+        {"<STATE><PARAM id=\"unknown\" value=\"1\"/><PARAM id=\"weight\" value=\"-1\"/></STATE>", -1.0f},
+    };
+
+    for (const auto& c : cases)
+    {
+        VantorelProcessor processor;
+        setAll (processor, nonDefault);
+        const auto before = readAll (processor);
+        const auto block = binaryOf (c.xml);
+
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+
+        EXPECT_NEAR (getPlain (processor, "weight"), c.weight, 1.0e-6f) << c.xml;
+
+        for (int i = 1; i < parameters::count; ++i)
+            EXPECT_EQ (getPlain (processor, parameters::ids[(size_t) i]), before[(size_t) i]) << c.xml;
+
+        // Only the eight parameters are saved again, whatever the block held.
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumChildElements(), parameters::count) << c.xml;
+        EXPECT_EQ (xml->getChildByAttribute ("id", "unknown"), nullptr) << c.xml;
+    }
+}
+
+TEST (State, RestoredValuesReachTheAudioPathAtTheNextBlock)
+{
+    VantorelProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    const auto block = binaryOf ("<STATE><PARAM id=\"bypass\" value=\"1\"/><PARAM id=\"air\" value=\"2\"/></STATE>");
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (processor.getEngine().bypassTarget, 1.0);
+    EXPECT_EQ (processor.getEngine().mainCascade.targetGains[5], 2.0);
+}
+
+} // namespace
