@@ -1,0 +1,42 @@
+#pragma once
+
+#include <facet/ArtSource.h>
+
+#include <juce_gui_extra/juce_gui_extra.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace facet::test
+{
+
+juce::MemoryBlock pngOf (const juce::Image& image);
+juce::MemoryBlock solidPng (int width, int height, juce::Colour colour);
+
+// A strip of equal cells, cell i filled with cellColour (i), plus spare columns on the right in magenta.
+juce::MemoryBlock stripPng (int cells, int cellWidth, int height, int spareColumns = 0);
+juce::Colour cellColour (int index);
+
+// An in-memory stand-in for a plug-in's embedded resources. Add everything before taking the source:
+// the name table's address is the source's identity.
+class FixtureArt
+{
+public:
+    FixtureArt& add (const std::string& name, juce::MemoryBlock bytes);
+    FixtureArt& addJson (const std::string& name, const juce::String& json);
+
+    ArtSource source() const;
+
+private:
+    struct Entry
+    {
+        std::string name;
+        juce::MemoryBlock bytes;
+    };
+
+    std::deque<Entry> entries;
+    std::vector<const char*> names;
+};
+
+} // namespace facet::test

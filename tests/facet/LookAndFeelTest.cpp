@@ -1,0 +1,166 @@
+#include "ArtFixture.h"
+
+#include <facet/LookAndFeel.h>
+#include <facet/Palette.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace facet
+{
+namespace
+{
+
+TEST (LookAndFeel, PaletteReplacesTheStockScheme)
+{
+    LookAndFeel lf;
+
+    struct Case
+    {
+        int id;
+        juce::Colour colour;
+    };
+
+    const Case cases[] = {
+        {juce::ResizableWindow::backgroundColourId, ink},
+        {juce::Slider::rotarySliderFillColourId, ember},
+        {juce::Slider::rotarySliderOutlineColourId, rust},
+        {juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack},
+        {juce::TextButton::buttonColourId, charcoal},
+        {juce::TextButton::textColourOnId, ink},
+        {juce::ComboBox::outlineColourId, slate},
+        {juce::PopupMenu::highlightedBackgroundColourId, ember},
+        {juce::PopupMenu::highlightedTextColourId, ink},
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.colour, lf.findColour (c.id)) << std::hex << c.id;
+
+    EXPECT_EQ (juce::Colour (0xff7ed07e), leaf);
+    EXPECT_EQ (juce::Colour (0xffffc857), amber);
+    EXPECT_FLOAT_EQ (13.0f, plainFont (13.0f).getHeight());
+    EXPECT_TRUE (boldFont (13.0f).isBold());
+}
+
+// A plain knob drawn into its own image, read back along rays from the centre.
+struct KnobShot
+{
+    KnobShot (LookAndFeel& lf, juce::Slider& slider, float position)
+        : image (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true)
+    {
+        juce::Graphics g (image);
+        const auto params = slider.getRotaryParameters();
+        lf.drawRotarySlider (g, 0, 0, slider.getWidth(), slider.getHeight(), position, params.startAngleRadians,
+                             params.endAngleRadians, slider);
+    }
+
+    // The pixel at distance d from (cx, cy) at a slider angle (clockwise from up).
+    juce::Colour at (float cx, float cy, float angle, float d) const
+    {
+        return image.getPixelAt (juce::roundToInt (cx + d * std::sin (angle) - 0.5f),
+                                 juce::roundToInt (cy - d * std::cos (angle) - 0.5f));
+    }
+
+    juce::Image image;
+};
+
+TEST (LookAndFeel, PlainKnobGeometry)
+{
+    // Margin 0 in 100 × 60: radius 30, track 4.2 thick at radius 27.9, body radius 22.02.
+    LookAndFeel lf;
+    juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    slider.setBounds (0, 0, 100, 60);
+    slider.getProperties().set ("facetKnobMargin", 0);
+
+    const KnobShot atStart (lf, slider, 0.0f);
+    const auto right = juce::MathConstants<float>::halfPi;
+
+    EXPECT_EQ (rust, atStart.at (50, 30, right, 27.9f));
+    EXPECT_EQ (rust, atStart.at (50, 30, 0.0f, 27.9f));
+    EXPECT_EQ (0, atStart.at (50, 30, right, 24.4f).getAlpha()); // between body and track
+    EXPECT_EQ (0, atStart.at (50, 30, right, 31.0f).getAlpha());
+    EXPECT_EQ (charcoal, atStart.at (50, 30, right, 20.0f));
+    EXPECT_EQ (charcoal, atStart.at (50, 30, 0.0f, 0.0f));
+
+    const KnobShot atEnd (lf, slider, 1.0f);
+    const auto end = slider.getRotaryParameters().endAngleRadians;
+    EXPECT_EQ (ember, atEnd.at (50, 30, right, 27.9f));
+    EXPECT_EQ (cream, atEnd.at (50, 30, end, 13.0f)); // the pointer, between 8.1 and 18.0 from the centre
+    EXPECT_EQ (charcoal, atEnd.at (50, 30, end, 5.0f));
+
+    // The default margin of 6 shrinks everything: radius 24 in the same bounds.
+    slider.getProperties().remove ("facetKnobMargin");
+    const KnobShot withMargin (lf, slider, 0.0f);
+    EXPECT_EQ (0, withMargin.at (50, 30, right, 27.9f).getAlpha());
+    EXPECT_EQ (rust, withMargin.at (50, 30, right, 22.3f));
+
+    slider.setEnabled (false);
+    const KnobShot disabled (lf, slider, 1.0f);
+    EXPECT_EQ (ash, disabled.at (50, 30, right, 22.3f));
+}
+
+TEST (LookAndFeel, KnobFromAFrameStripPicksTheNearestFrame)
+{
+    test::FixtureArt fixture;
+    fixture.add ("dial_png", test::stripPng (64, 4, 4)).addJson ("art_json", R"({"frames": {"dial": 64}})");
+    ArtStore store (fixture.source());
+    ArtSet art (store);
+    LookAndFeel lf;
+    lf.art = &art;
+
+    juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    slider.setBounds (0, 0, 40, 40);
+    slider.getProperties().set ("facetKnobArt", "dial");
+
+    struct Case
+    {
+        float position;
+        int frame;
+    };
+
+    for (const auto& c : {Case {0.0f, 0}, Case {0.5f, 32}, Case {1.0f, 63}})
+    {
+        const KnobShot shot (lf, slider, c.position);
+        EXPECT_EQ (test::cellColour (c.frame), shot.image.getPixelAt (20, 20)) << c.position;
+        EXPECT_EQ (0, shot.image.getPixelAt (3, 20).getAlpha()); // inside the default 6-px margin
+    }
+
+    // Disabled art sits under a 55 % ink veil.
+    slider.setEnabled (false);
+    const KnobShot veiled (lf, slider, 0.0f);
+    const auto expected = test::cellColour (0).overlaidWith (ink.withAlpha (0.55f));
+    const auto seen = veiled.image.getPixelAt (20, 20);
+    EXPECT_NEAR (expected.getRed(), seen.getRed(), 2);
+    EXPECT_NEAR (expected.getGreen(), seen.getGreen(), 2);
+
+    // Without that piece the knob falls back to the plain drawing.
+    slider.getProperties().set ("facetKnobArt", "missing");
+    const KnobShot plain (lf, slider, 0.0f);
+    EXPECT_EQ (charcoal, plain.image.getPixelAt (20, 20));
+}
+
+TEST (LookAndFeel, PlainButtonPlate)
+{
+    LookAndFeel lf;
+    juce::TextButton button ("x");
+    button.setBounds (0, 0, 60, 30);
+
+    const auto centreColour = [&] (bool toggled, bool down)
+    {
+        button.setToggleState (toggled, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, 60, 30, true);
+        juce::Graphics g (image);
+        lf.drawButtonBackground (g, button, juce::Colours::red, false, down);
+        EXPECT_LT (image.getPixelAt (0, 15).getAlpha(), 160); // inset by 1: only half the outline reaches here
+        EXPECT_EQ (0, image.getPixelAt (1, 1).getAlpha());    // the rounded corner
+        return image.getPixelAt (30, 15);
+    };
+
+    EXPECT_EQ (charcoal, centreColour (false, false));
+    EXPECT_EQ (ember, centreColour (true, false));
+    EXPECT_EQ (ember.darker (0.2f), centreColour (true, true));
+}
+
+} // namespace
+} // namespace facet
