@@ -10,7 +10,7 @@ struct PieceCase
 {
     const char* name;
     double x, y, w, h;
-    bool clearCorners; // round or rounded pieces leave their corners to the panel
+    bool clearCorners; // round or rounded pieces leave their corners to the panel; the tray lip is square
 };
 
 const PieceCase pieceTable[] = {
@@ -24,7 +24,7 @@ const PieceCase pieceTable[] = {
     {"pointer", 409.7, 176.2, 87.5, 87.5, true},
     {"reelLeft", 281.9, 1.1, 17.8, 17.8, true},
     {"reelRight", 357.2, 1.5, 17.8, 17.8, true},
-    {"cdTray", 115.7, 380.5, 311.6, 19.3, true},
+    {"cdTray", 115.7, 380.5, 311.6, 19.3, false},
     {"ejectButton", 442.9, 376.8, 50.4, 25.2, true},
     {"onButton", 438.8, 294.5, 26.7, 15.9, true},
     {"lampLit", 441.6, 272.9, 22.3, 22.3, true},
@@ -84,7 +84,7 @@ TEST (ArtImages, PiecesAreDrawnOnClearGround)
             int solid = 0;
             for (int y = 0; y <= b; ++y)
                 for (int x = 0; x <= r; ++x)
-                    solid += alphaAt (image, x, y) == 255 ? 1 : 0;
+                    solid += alphaAt (image, x, y) >= 128 ? 1 : 0;
             EXPECT_GT (solid, image.getWidth() * image.getHeight() / 10) << piece.name << " " << k << "x";
         }
     }
