@@ -4,8 +4,9 @@
 # ThreadSanitizer. Any sanitizer report fails the check.
 #
 # Two extra build trees beside the normal one (clang, plug-in formats off, -O1 with line
-# tables): build-asan and build-tsan. Only the test and fuzz targets are built there, so
-# JUCE is compiled once per tree, in vantorel_juce.
+# tables): build-asan and build-tsan. With the plug-in formats off, build-asan holds only
+# the tests, the tools they run and the fuzzers; build-tsan builds the concurrency test
+# alone. JUCE is compiled once per tree, in vantorel_juce.
 #
 #   VANTOREL_FUZZ_RUNS    executions per fuzzer (default 20000; 0 skips fuzzing)
 #   VANTOREL_FUZZ_SECONDS upper bound on each fuzzer's run (default 60)
@@ -46,14 +47,10 @@ targets_matching() {
 
 echo "-- address + undefined + leak ($asan)"
 configure "$asan" address,undefined -DVANTOREL_FUZZ=ON
-mapfile -t tests < <(targets_matching "$asan" '[A-Za-z0-9_]*_tests')
 mapfile -t fuzzers < <(targets_matching "$asan" 'fuzz_[A-Za-z0-9_]*')
-cmake --build "$asan" --parallel "$jobs" --target "${tests[@]}" "${fuzzers[@]}"
-
-# Test executables not built here (names without the _tests suffix) show up as
-# *_NOT_BUILT; the normal build runs those.
+cmake --build "$asan" --parallel "$jobs"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs" -E '_NOT_BUILT$'
+    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs"
 
 if [ "$fuzz_runs" -gt 0 ]; then
     for fuzzer in "${fuzzers[@]}"; do
