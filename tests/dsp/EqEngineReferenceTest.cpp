@@ -1,0 +1,323 @@
+// The engine's inner loops are free to be arranged for speed, but the numbers must be
+// those of the plain per-sample steps. This file keeps those steps written out the
+// simple way and runs both on random scenes: every output sample must match to the bit.
+
+#include "EqEngine.h"
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+using namespace vantorel;
+
+namespace
+{
+struct PlainCascade
+{
+    double rate = 48000.0;
+    double current[6] {}, target[6] {}, step[6] {};
+    SectionCoefficients section[6] {};
+    double s1[6] {}, s2[6] {};
+    int remaining = 0;
+    bool active = false;
+
+    void design()
+    {
+        for (int n = 0; n < 6; ++n)
+            section[n] =
+                designMatchedSection (bandTable[(std::size_t) n].type, bandTable[(std::size_t) n].frequency,
+                                      bandTable[(std::size_t) n].q, current[n], rate);
+    }
+
+    void setTargets (const BandGains& g)
+    {
+        bool same = true;
+
+        for (int b = 0; b < 6; ++b)
+            same = same && g[(std::size_t) b] == target[b];
+
+        if (same)
+            return;
+
+        double periods = std::ceil (rate * 0.04 * 0.03125);
+        const int n = periods < 1.0 ? 1 : (int) periods;
+
+        for (int b = 0; b < 6; ++b)
+        {
+            target[b] = g[(std::size_t) b];
+            step[b] = (target[b] - current[b]) / n;
+        }
+
+        remaining = n;
+        active = true;
+    }
+
+    void advance()
+    {
+        if (remaining > 0)
+        {
+            for (int b = 0; b < 6; ++b)
+                current[b] += step[b];
+
+            --remaining;
+
+            if (remaining == 0)
+                for (int b = 0; b < 6; ++b)
+                    current[b] = target[b];
+
+            design();
+        }
+
+        bool finite = true;
+
+        for (int n = 0; n < 6; ++n)
+            finite = finite && std::isfinite (s1[n]) && std::isfinite (s2[n]);
+
+        if (!finite)
+            for (int n = 0; n < 6; ++n)
+                s1[n] = s2[n] = 0.0;
+
+        active = false;
+
+        for (int b = 0; b < 6; ++b)
+            if (!(current[b] == 0.0))
+                active = true;
+
+        if (remaining > 0)
+            active = true;
+
+        for (int n = 0; n < 6; ++n)
+            if (s1[n] != 0.0 || s2[n] != 0.0)
+                active = true;
+    }
+
+    void snap()
+    {
+        remaining = 0;
+
+        for (int b = 0; b < 6; ++b)
+            current[b] = target[b];
+
+        design();
+
+        for (int n = 0; n < 6; ++n)
+            s1[n] = s2[n] = 0.0;
+    }
+
+    double process (double x)
+    {
+        for (int n = 0; n < 6; ++n)
+        {
+            const auto& c = section[n];
+            const double y = c.b0 * x + s1[n];
+            s1[n] = c.b1 * x - c.a1 * y + s2[n];
+            s2[n] = c.b2 * x - c.a2 * y;
+            x = y;
+        }
+
+        return x;
+    }
+};
+
+struct PlainEngine
+{
+    double rate = 48000.0;
+    bool stereoCapable = true;
+    PlainCascade main, side;
+    double mix = 0.0, mixTarget = 0.0, mixStep = 0.001;
+    int phase = 0;
+
+    void setGains (const BandGains& g, StereoMode mode)
+    {
+        const BandGains zero {};
+        main.setTargets (!stereoCapable || mode != StereoMode::side ? g : zero);
+        side.setTargets (stereoCapable && mode != StereoMode::mid ? g : zero);
+    }
+
+    void prepare (double newRate, bool stereo, const BandGains& g, StereoMode mode, bool bypassed)
+    {
+        stereoCapable = stereo;
+        rate = main.rate = side.rate = newRate;
+        phase = 0;
+        mixStep = 1.0 / std::max (newRate * 0.02, 1.0);
+        setGains (g, mode);
+        mixTarget = bypassed ? 1.0 : 0.0;
+        main.snap();
+        side.snap();
+        mix = mixTarget;
+        phase = 0;
+        main.advance();
+        side.advance();
+    }
+
+    void process (float* left, float* right, int count)
+    {
+        if (count <= 0)
+            return;
+
+        if (!main.active && !side.active && mix == mixTarget)
+        {
+            phase = 0;
+            return;
+        }
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (phase == 0)
+            {
+                main.advance();
+                side.advance();
+            }
+
+            const double dryL = left[i];
+            double wetL = dryL, dryR = 0.0, wetR = 0.0;
+
+            if (right != nullptr)
+            {
+                dryR = right[i];
+                double m = (dryL + dryR) * 0.5;
+                double s = (dryL - dryR) * 0.5;
+
+                if (main.active)
+                    m = main.process (m);
+
+                if (side.active)
+                    s = side.process (s);
+
+                wetL = m + s;
+                wetR = m - s;
+            }
+            else if (main.active)
+            {
+                wetL = main.process (dryL);
+            }
+
+            if (mix != mixTarget)
+                mix = mixTarget > mix ? std::min (mix + mixStep, mixTarget) : std::max (mix - mixStep, mixTarget);
+
+            if (mix == 0.0)
+            {
+                left[i] = (float) wetL;
+
+                if (right != nullptr)
+                    right[i] = (float) wetR;
+            }
+            else if (mix < 1.0)
+            {
+                left[i] = (float) (wetL + (dryL - wetL) * mix);
+
+                if (right != nullptr)
+                    right[i] = (float) (wetR + (dryR - wetR) * mix);
+            }
+
+            phase = (phase + 1) % 32;
+        }
+    }
+};
+
+bool sameSample (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); }
+
+struct Scene
+{
+    uint32_t seed;
+    double rate;
+    bool stereo;
+};
+} // namespace
+
+TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
+{
+    const Scene scenes[] = {
+        {1, 48000.0, true},  {2, 44100.0, true},  {3, 96000.0, true},  {4, 22050.0, true}, {5, 48000.0, false},
+        {6, 44100.0, false}, {7, 8000.0, true},   {8, 192000.0, true}, {9, 48000.0, true}, {10, 44100.0, true},
+        {11, 100.0, true},   {12, 96000.0, false},
+    };
+
+    for (const auto& scene : scenes)
+    {
+        SCOPED_TRACE (::testing::Message() << "seed " << scene.seed << " rate " << scene.rate << " stereo "
+                                           << scene.stereo);
+        std::mt19937 rng (scene.seed);
+        auto chance = [&] (double p) { return std::uniform_real_distribution<double> (0.0, 1.0) (rng) < p; };
+        auto pickGains = [&]
+        {
+            BandGains g {};
+
+            if (chance (0.2))
+                return g;
+
+            for (auto& v : g)
+                v = chance (0.3) ? 0.0 : std::uniform_real_distribution<double> (-3.0, 3.0) (rng);
+
+            return g;
+        };
+        auto pickMode = [&] { return (StereoMode) std::uniform_int_distribution<int> (0, 2) (rng); };
+
+        EqEngine engine;
+        PlainEngine plain;
+        auto gains = pickGains();
+        auto mode = pickMode();
+        bool bypassed = chance (0.2);
+        engine.prepare (scene.rate, scene.stereo, gains, mode, bypassed);
+        plain.prepare (scene.rate, scene.stereo, gains, mode, bypassed);
+
+        std::vector<float> l, r, pl, pr;
+
+        for (int block = 0; block < 400; ++block)
+        {
+            if (chance (0.1))
+            {
+                gains = pickGains();
+                mode = pickMode();
+            }
+
+            if (chance (0.04))
+                bypassed = !bypassed;
+
+            if (chance (0.005))
+            {
+                engine.prepare (scene.rate, scene.stereo, gains, mode, bypassed);
+                plain.prepare (scene.rate, scene.stereo, gains, mode, bypassed);
+            }
+
+            engine.setGains (gains, mode);
+            plain.setGains (gains, mode);
+            engine.setBypassed (bypassed);
+            plain.mixTarget = bypassed ? 1.0 : 0.0;
+
+            const int n = chance (0.1) ? std::uniform_int_distribution<int> (0, 3) (rng)
+                                       : std::uniform_int_distribution<int> (1, 700) (rng);
+            l = vantorel::testing::noise (n, rng(), chance (0.5) ? 1.0f : 0.01f);
+            r = vantorel::testing::noise (n, rng(), 0.5f);
+
+            if (chance (0.15))
+                std::fill (l.begin(), l.end(), 0.0f), std::fill (r.begin(), r.end(), 0.0f);
+
+            if (n > 0 && chance (0.02))
+                l[(std::size_t) (rng() % (unsigned) n)] = chance (0.5) ? std::numeric_limits<float>::quiet_NaN()
+                                                                      : std::numeric_limits<float>::infinity();
+
+            pl = l;
+            pr = r;
+            engine.process (l.data(), scene.stereo ? r.data() : nullptr, n);
+            plain.process (pl.data(), scene.stereo ? pr.data() : nullptr, n);
+
+            for (std::size_t i = 0; i < (std::size_t) n; ++i)
+            {
+                ASSERT_TRUE (sameSample (l[i], pl[i]) && sameSample (r[i], pr[i]))
+                    << "block " << block << " sample " << i << ": " << l[i] << " / " << pl[i] << ", " << r[i]
+                    << " / " << pr[i];
+            }
+
+            ASSERT_EQ (engine.rampPhase, plain.phase) << block;
+            ASSERT_EQ (engine.bypassMix, plain.mix) << block;
+            ASSERT_EQ (engine.mainCascade.active, plain.main.active) << block;
+            ASSERT_EQ (engine.sideCascade.active, plain.side.active) << block;
+        }
+    }
+}
