@@ -37,6 +37,21 @@ struct EqEngine
     void process (float* left, float* right, int numSamples) noexcept;
 
     bool isIdle() const noexcept { return !mainCascade.active && !sideCascade.active && bypassMix == bypassTarget; }
+
+private:
+    enum class Fade;
+
+    Fade fadeForStretch() const noexcept;
+    double advanceCrossfade() noexcept;
+
+    template <Fade fade>
+    void processStretch (float* left, float* right, int numSamples) noexcept;
+
+    template <Fade fade, typename Filters>
+    void processStereoStretch (Filters& filters, float* left, float* right, int numSamples) noexcept;
+
+    template <bool mainOn, Fade fade>
+    void processMonoStretch (float* left, int numSamples) noexcept;
 };
 
 } // namespace vantorel

@@ -29,9 +29,8 @@ struct PlainCascade
     void design()
     {
         for (int n = 0; n < 6; ++n)
-            section[n] =
-                designMatchedSection (bandTable[(std::size_t) n].type, bandTable[(std::size_t) n].frequency,
-                                      bandTable[(std::size_t) n].q, current[n], rate);
+            section[n] = designMatchedSection (bandTable[(std::size_t) n].type, bandTable[(std::size_t) n].frequency,
+                                               bandTable[(std::size_t) n].q, current[n], rate);
     }
 
     void setTargets (const BandGains& g)
@@ -220,7 +219,10 @@ struct PlainEngine
     }
 };
 
-bool sameSample (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b)); }
+bool sameSample (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b));
+}
 
 struct Scene
 {
@@ -233,15 +235,15 @@ struct Scene
 TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
 {
     const Scene scenes[] = {
-        {1, 48000.0, true},  {2, 44100.0, true},  {3, 96000.0, true},  {4, 22050.0, true}, {5, 48000.0, false},
-        {6, 44100.0, false}, {7, 8000.0, true},   {8, 192000.0, true}, {9, 48000.0, true}, {10, 44100.0, true},
-        {11, 100.0, true},   {12, 96000.0, false},
+        {1, 48000.0, true},  {2, 44100.0, true},  {3, 96000.0, true}, {4, 22050.0, true},
+        {5, 48000.0, false}, {6, 44100.0, false}, {7, 8000.0, true},  {8, 192000.0, true},
+        {9, 48000.0, true},  {10, 44100.0, true}, {11, 100.0, true},  {12, 96000.0, false},
     };
 
     for (const auto& scene : scenes)
     {
-        SCOPED_TRACE (::testing::Message() << "seed " << scene.seed << " rate " << scene.rate << " stereo "
-                                           << scene.stereo);
+        SCOPED_TRACE (::testing::Message()
+                      << "seed " << scene.seed << " rate " << scene.rate << " stereo " << scene.stereo);
         std::mt19937 rng (scene.seed);
         auto chance = [&] (double p) { return std::uniform_real_distribution<double> (0.0, 1.0) (rng) < p; };
         auto pickGains = [&]
@@ -299,8 +301,8 @@ TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
                 std::fill (l.begin(), l.end(), 0.0f), std::fill (r.begin(), r.end(), 0.0f);
 
             if (n > 0 && chance (0.02))
-                l[(std::size_t) (rng() % (unsigned) n)] = chance (0.5) ? std::numeric_limits<float>::quiet_NaN()
-                                                                      : std::numeric_limits<float>::infinity();
+                l[(std::size_t) (rng() % (unsigned) n)] =
+                    chance (0.5) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
 
             pl = l;
             pr = r;
@@ -310,8 +312,8 @@ TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
             for (std::size_t i = 0; i < (std::size_t) n; ++i)
             {
                 ASSERT_TRUE (sameSample (l[i], pl[i]) && sameSample (r[i], pr[i]))
-                    << "block " << block << " sample " << i << ": " << l[i] << " / " << pl[i] << ", " << r[i]
-                    << " / " << pr[i];
+                    << "block " << block << " sample " << i << ": " << l[i] << " / " << pl[i] << ", " << r[i] << " / "
+                    << pr[i];
             }
 
             ASSERT_EQ (engine.rampPhase, plain.phase) << block;

@@ -1,0 +1,81 @@
+// Runs every registered benchmark, then prints how the engine compares: against the stock
+// JUCE chain doing the same steady stereo work, and idle against steady.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace
+{
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+
+            const auto found = run.counters.find ("items_per_second");
+
+            if (found != run.counters.end())
+                rates[run.benchmark_name()] = found->second.value;
+        }
+
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    void printSummary() const
+    {
+        const double stock = rate ("stockJuceChain");
+        const double both = rate ("engine/Both");
+
+        std::printf ("\nStereo samples per second (block of 512, 48 kHz):\n");
+
+        for (const auto& [name, value] : rates)
+            std::printf ("  %-28s %12.4g%s\n", name.c_str(), value,
+                         stock > 0.0 && name.rfind ("engine/", 0) == 0 ? ratioText (value / stock).c_str() : "");
+
+        if (stock > 0.0 && both > 0.0)
+            std::printf ("Both mode against the stock JUCE chain: %.2fx (target at least 2x)\n", both / stock);
+
+        const double idle = rate ("engine/Idle");
+
+        if (idle > 0.0 && both > 0.0)
+            std::printf ("Idle against steady Both: %.0fx cheaper (target at least 100x)\n", idle / both);
+    }
+
+private:
+    std::map<std::string, double> rates;
+
+    double rate (const std::string& name) const
+    {
+        const auto found = rates.find (name);
+        return found != rates.end() ? found->second : 0.0;
+    }
+
+    static std::string ratioText (double ratio)
+    {
+        char text[48];
+        std::snprintf (text, sizeof text, "   %8.2fx stock", ratio);
+        return text;
+    }
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
