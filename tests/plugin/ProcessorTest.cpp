@@ -161,6 +161,16 @@ TEST_F (ProcessorTest, MonoRunsAllSixBandsWhateverTheStereoChoice)
     }
 }
 
+TEST_F (ProcessorTest, ProcessingBeforeAnyPrepareRunsAtFortyEightKilohertz)
+{
+    setPlain (processor, "box", 3.0f);
+
+    const double gain = toneGain (400.0, 2); // the gain ramps in within the first half
+
+    EXPECT_NEAR (20.0 * std::log10 (gain), 3.0, 0.2);
+    EXPECT_EQ (processor.getEngine().sampleRate, 48000.0);
+}
+
 TEST_F (ProcessorTest, StereoLayoutHandedOneChannelProcessesItAsMono)
 {
     setPlain (processor, "box", 3.0f);
