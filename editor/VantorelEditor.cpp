@@ -1,17 +1,48 @@
 #include "VantorelEditor.h"
 
+#include "PluginIdentity.h"
 #include "VantorelProcessor.h"
 
+#include <BinaryData.h>
+
+namespace
+{
+facet::ProductInfo productInfo()
+{
+    using namespace vantorel::identity;
+    return {productName, versionString, makerName, makerDomain};
+}
+
+} // namespace
+
+facet::ArtSource VantorelEditor::artSource()
+{
+    facet::ArtSource source;
+    source.resourceNames = VantorelArt::namedResourceList;
+    source.numResources = VantorelArt::namedResourceListSize;
+    source.getResource = VantorelArt::getNamedResource;
+    return source;
+}
+
 VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow)
-    : AudioProcessorEditor (processorToShow)
+    : facet::EditorBase (processorToShow, artSource(), designWidth, designHeight, productInfo())
     , vantorelProcessor (processorToShow)
 {
-    setSize (520, 416);
+    // Last, once every child exists: resize limits and the first size.
+    setInitialSize();
 }
 
 VantorelEditor::~VantorelEditor() = default;
 
+// The store keeps only pieces with bytes, so asking decodes nothing.
+bool VantorelEditor::hasArtFace() const
+{
+    return art.piece ("panel") != nullptr && art.piece ("cap0") != nullptr;
+}
+
 void VantorelEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2b2622));
+    facet::EditorBase::paint (g);
 }
+
+void VantorelEditor::layoutContent (juce::Rectangle<int>) {}

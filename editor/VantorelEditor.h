@@ -1,17 +1,27 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <facet/EditorBase.h>
 
 class VantorelProcessor;
 
-/** The product's face. */
-class VantorelEditor final : public juce::AudioProcessorEditor
+// The product's face: the 520 × 416 design drawn from the embedded art on the maker's editor base.
+class VantorelEditor final : public facet::EditorBase
 {
 public:
     explicit VantorelEditor (VantorelProcessor& processorToShow);
     ~VantorelEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void layoutContent (juce::Rectangle<int> content) override;
+
+    // The embedded resources, as the art store reads them.
+    static facet::ArtSource artSource();
+
+    // The face proper needs the panel and the first cap; without them the plain drawn face stands in.
+    bool hasArtFace() const;
+
+    static constexpr int designWidth = 520;
+    static constexpr int designHeight = 416;
 
 private:
     VantorelProcessor& vantorelProcessor;

@@ -1,0 +1,98 @@
+// Writes pictures of the face for a person to look at, and checks the few things a picture shows at once.
+#include "PluginIdentity.h"
+#include "VantorelEditor.h"
+#include "VantorelProcessor.h"
+
+#include <facet/Palette.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+juce::Image shoot (juce::Component& c, const juce::String& name)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        c.paintEntireComponent (g, false);
+    }
+
+    const juce::File dir (VANTOREL_SCREENSHOT_DIR);
+    dir.createDirectory();
+    const auto file = dir.getChildFile (name + ".png");
+    file.deleteFile();
+
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+
+    return image;
+}
+
+int brightness (juce::Colour c)
+{
+    return c.getRed() + c.getGreen() + c.getBlue();
+}
+
+TEST (FaceScreenshots, ArtFaceAtItsSizes)
+{
+    VantorelProcessor processor;
+    VantorelEditor editor (processor);
+
+    editor.setSize (520, 416);
+    const auto one = shoot (editor, "face-520x416");
+    EXPECT_NE (facet::ink, one.getPixelAt (260, 208)); // the panel, not the bare background
+
+    editor.setSize (1040, 832);
+    shoot (editor, "face-1040x832");
+
+    editor.setSize (1040, 600);
+    const auto wide = shoot (editor, "face-1040x600");
+    // Letterboxed: the margins darken towards the corners.
+    EXPECT_LT (brightness (wide.getPixelAt (0, 0)), brightness (wide.getPixelAt (140, 300)));
+
+    editor.setSize (520, 416);
+    editor.showAboutPanel();
+    const auto about = shoot (editor, "face-about");
+    EXPECT_EQ (facet::rust, about.getPixelAt (260, 1));
+    EXPECT_EQ (facet::ink, about.getPixelAt (260, 40));
+}
+
+// The same art without its panel: the base paints its plain header instead.
+class PanelLessEditor : public facet::EditorBase
+{
+public:
+    explicit PanelLessEditor (juce::AudioProcessor& p, const facet::ArtSource& source)
+        : facet::EditorBase (p, source, 520, 416,
+                             {vantorel::identity::productName, vantorel::identity::versionString,
+                              vantorel::identity::makerName, vantorel::identity::makerDomain})
+    {
+        setInitialSize();
+    }
+};
+
+TEST (FaceScreenshots, DrawnHeaderWithoutPanel)
+{
+    const auto all = VantorelEditor::artSource();
+    static std::vector<const char*> names;
+    names.clear();
+
+    for (int i = 0; i < all.numResources; ++i)
+        if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
+            names.push_back (all.resourceNames[i]);
+
+    auto source = all;
+    source.resourceNames = names.data();
+    source.numResources = (int) names.size();
+
+    VantorelProcessor processor;
+    PanelLessEditor editor (processor, source);
+    editor.setSize (520, 416);
+    EXPECT_EQ (nullptr, editor.art.panel);
+
+    const auto shot = shoot (editor, "drawn-header");
+    EXPECT_EQ (facet::slate, shot.getPixelAt (200, 30));
+    EXPECT_TRUE (editor.getLogoBadge().isVisible());
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "VantorelEditor.h"
+#include "VantorelProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace
+{
+
+juce::Image snapshot (juce::Component& c)
+{
+    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+    juce::Graphics g (image);
+    c.paintEntireComponent (g, false);
+    return image;
+}
+
+TEST (VantorelEditor, ReadsAllFortyEightResources)
+{
+    const auto source = VantorelEditor::artSource();
+    EXPECT_EQ (48, source.numResources);
+
+    int size = 0;
+    EXPECT_NE (nullptr, source.getResource ("art_json", size));
+    EXPECT_GT (size, 0);
+    EXPECT_EQ (nullptr, source.getResource ("nothing_png", size));
+}
+
+TEST (VantorelEditor, OpensOnTheArtFaceWithTheBadgeWhereTheLayoutPutsIt)
+{
+    VantorelProcessor processor;
+    VantorelEditor editor (processor);
+
+    EXPECT_TRUE (editor.hasArtFace());
+    EXPECT_EQ (520, editor.getDesignWidth());
+    EXPECT_EQ (416, editor.getDesignHeight());
+    EXPECT_TRUE (editor.isResizable());
+    EXPECT_EQ (520, editor.getConstrainer()->getMinimumWidth());
+
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> logo;
+    };
+
+    for (const auto& c :
+         {Case {520, 416, {6, 366, 44, 44}}, Case {1040, 832, {12, 732, 88, 88}}, Case {1040, 600, {154, 528, 63, 63}}})
+    {
+        editor.setSize (c.w, c.h);
+        EXPECT_TRUE (editor.getLogoBadge().isVisible()) << c.w;
+        EXPECT_EQ (c.logo, editor.getLogoBadge().getBounds()) << c.w;
+        EXPECT_EQ (editor.faceArea(), editor.contentArea()) << c.w; // art.json's content covers the face
+    }
+}
+
+TEST (VantorelEditor, FirstPaintDecodesOnlyTheOneResolution)
+{
+    VantorelProcessor processor;
+    const auto before = facet::ArtPiece::tally();
+
+    VantorelEditor editor (processor);
+    editor.setSize (520, 416);
+    EXPECT_EQ (0, facet::ArtPiece::tally().decodes - before.decodes);
+
+    snapshot (editor);
+    const auto atOne = facet::ArtPiece::tally();
+    std::cout << "[ figures ] first paint at 1x: " << atOne.decodes - before.decodes << " images decoded, "
+              << atOne.heldBytes - before.heldBytes << " pixel bytes held\n";
+
+    // The panel and the badge, both at 1x: nothing at 2x or 3x, no piece the base does not draw.
+    EXPECT_EQ (2, atOne.decodes - before.decodes);
+    EXPECT_EQ ((520 * 416 + 44 * 44) * 4, atOne.heldBytes - before.heldBytes);
+
+    // A doubled window picks the 2x panel.
+    editor.setSize (1040, 832);
+    snapshot (editor);
+    EXPECT_EQ (4, facet::ArtPiece::tally().decodes - before.decodes);
+    EXPECT_EQ (1040, editor.art.panel->imageFor (2.0f).getWidth());
+    EXPECT_EQ (4, facet::ArtPiece::tally().decodes - before.decodes);
+}
+
+TEST (VantorelEditor, AboutPanelCoversTheWindowAtAnySize)
+{
+    VantorelProcessor processor;
+    VantorelEditor editor (processor);
+    editor.setSize (520, 416);
+
+    editor.getLogoBadge().triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    auto* panel = editor.getAboutPanel();
+    ASSERT_NE (nullptr, panel);
+    EXPECT_TRUE (panel->isVisible());
+
+    editor.setSize (1040, 600);
+    EXPECT_EQ (editor.getLocalBounds(), panel->getBounds());
+}
+
+} // namespace
