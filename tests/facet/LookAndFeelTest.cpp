@@ -140,6 +140,67 @@ TEST (LookAndFeel, KnobFromAFrameStripPicksTheNearestFrame)
     EXPECT_EQ (charcoal, plain.image.getPixelAt (20, 20));
 }
 
+TEST (LookAndFeel, SingleImageKnobTurnsWithTheValue)
+{
+    // Top half red, bottom half blue: a half turn swaps them.
+    juce::Image image (juce::Image::ARGB, 20, 20, true);
+    image.clear ({0, 0, 20, 10}, juce::Colours::red);
+    image.clear ({0, 10, 20, 10}, juce::Colours::blue);
+    test::FixtureArt fixture;
+    fixture.add ("knob_png", test::pngOf (image));
+    ArtStore store (fixture.source());
+    ArtSet art (store);
+    LookAndFeel lf;
+    lf.art = &art;
+
+    juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    slider.setRotaryParameters (0.0f, juce::MathConstants<float>::pi, true);
+    slider.setBounds (0, 0, 60, 40);
+    slider.getProperties().set ("facetKnobMargin", 0);
+
+    // Scaled to the 40-px square centred in the 60 × 40 bounds.
+    const KnobShot atStart (lf, slider, 0.0f);
+    EXPECT_EQ (juce::Colours::red, atStart.image.getPixelAt (30, 5));
+    EXPECT_EQ (juce::Colours::blue, atStart.image.getPixelAt (30, 35));
+    EXPECT_EQ (0, atStart.image.getPixelAt (5, 20).getAlpha());
+
+    const KnobShot atEnd (lf, slider, 1.0f);
+    EXPECT_EQ (juce::Colours::blue, atEnd.image.getPixelAt (30, 5));
+    EXPECT_EQ (juce::Colours::red, atEnd.image.getPixelAt (30, 35));
+}
+
+TEST (LookAndFeel, ToggleFromArtShowsItsStateFrame)
+{
+    test::FixtureArt fixture;
+    fixture.add ("toggle_png", test::stripPng (2, 10, 10));
+    ArtStore store (fixture.source());
+    ArtSet art (store);
+    LookAndFeel lf;
+    lf.art = &art;
+
+    juce::ToggleButton toggle ("");
+    toggle.setBounds (0, 0, 40, 20);
+
+    const auto centre = [&] (bool on, bool highlighted)
+    {
+        toggle.setToggleState (on, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, 40, 20, true);
+        juce::Graphics g (image);
+        lf.drawToggleButton (g, toggle, highlighted, false);
+        return image.getPixelAt (20, 10);
+    };
+
+    EXPECT_EQ (test::cellColour (0), centre (false, false));
+    EXPECT_EQ (test::cellColour (1), centre (true, false));
+    EXPECT_NEAR (test::cellColour (1).overlaidWith (cream.withAlpha (0.08f)).getRed(), centre (true, true).getRed(), 2);
+    EXPECT_GT (centre (true, true).getRed(), test::cellColour (1).getRed() + 10); // the hover sheen
+
+    // Without art: a plain plate, captioned in ink when on.
+    lf.art = nullptr;
+    EXPECT_EQ (ember, centre (true, false));
+    EXPECT_EQ (charcoal, centre (false, false));
+}
+
 TEST (LookAndFeel, PlainButtonPlate)
 {
     LookAndFeel lf;
