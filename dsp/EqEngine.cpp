@@ -1,6 +1,6 @@
 #include "EqEngine.h"
 
-#include "CascadePair.h"
+#include "SectionBank.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void EqEngine::setGains (const BandGains& gains, StereoMode mode) noexcept
 //==============================================================================
 // Within one control period nothing but the samples and the crossfade changes, so each
 // such stretch runs through a loop made for the cascades that are active and for the
-// state of the crossfade. Every loop does the per-sample steps in the same order.
+// state of the crossfade. Every loop does the per-sample steps with the same arithmetic.
 
 enum class EqEngine::Fade
 {
@@ -81,91 +81,65 @@ inline double EqEngine::advanceCrossfade() noexcept
     return bypassMix;
 }
 
-namespace
+// The buffer still holds sample i's dry input when its wet value is written.
+template <EqEngine::Fade fade>
+inline void EqEngine::writeStereo (float* left, float* right, int i, double wetL, double wetR) noexcept
 {
-// What runs on the mid and the side for a stretch; only the pair keeps state in registers.
-struct MainOnly
-{
-    BandCascade& cascade;
-    inline void process (double& mid, double&) noexcept { mid = cascade.processSample (mid); }
-};
-
-struct SideOnly
-{
-    BandCascade& cascade;
-    inline void process (double&, double& side) noexcept { side = cascade.processSample (side); }
-};
-
-struct Neither
-{
-    inline void process (double&, double&) noexcept {}
-};
-} // namespace
-
-template <EqEngine::Fade fade, typename Filters>
-void EqEngine::processStereoStretch (Filters& filters, float* left, float* right, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
+    if constexpr (fade == Fade::wet)
+    {
+        left[i] = (float) wetL;
+        right[i] = (float) wetR;
+    }
+    else if constexpr (fade == Fade::moving)
     {
         const double dryL = left[i];
         const double dryR = right[i];
-        double mid = (dryL + dryR) * 0.5;
-        double side = (dryL - dryR) * 0.5;
+        const double mix = advanceCrossfade();
 
-        filters.process (mid, side);
-
-        const double wetL = mid + side;
-        const double wetR = mid - side;
-
-        if constexpr (fade == Fade::wet)
+        if (mix == 0.0)
         {
             left[i] = (float) wetL;
             right[i] = (float) wetR;
         }
-        else if constexpr (fade == Fade::moving)
+        else if (mix < 1.0)
         {
-            const double mix = advanceCrossfade();
-
-            if (mix == 0.0)
-            {
-                left[i] = (float) wetL;
-                right[i] = (float) wetR;
-            }
-            else if (mix < 1.0)
-            {
-                left[i] = (float) (wetL + (dryL - wetL) * mix);
-                right[i] = (float) (wetR + (dryR - wetR) * mix);
-            }
+            left[i] = (float) (wetL + (dryL - wetL) * mix);
+            right[i] = (float) (wetR + (dryR - wetR) * mix);
         }
     }
 }
 
-template <bool mainOn, EqEngine::Fade fade>
-void EqEngine::processMonoStretch (float* left, int numSamples) noexcept
+template <EqEngine::Fade fade>
+inline void EqEngine::writeMono (float* left, int i, double wetL) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    if constexpr (fade == Fade::wet)
+    {
+        left[i] = (float) wetL;
+    }
+    else if constexpr (fade == Fade::moving)
     {
         const double dryL = left[i];
-        double wetL = dryL;
+        const double mix = advanceCrossfade();
 
-        if constexpr (mainOn)
-            wetL = mainCascade.processSample (dryL);
-
-        if constexpr (fade == Fade::wet)
-        {
+        if (mix == 0.0)
             left[i] = (float) wetL;
-        }
-        else if constexpr (fade == Fade::moving)
-        {
-            const double mix = advanceCrossfade();
-
-            if (mix == 0.0)
-                left[i] = (float) wetL;
-            else if (mix < 1.0)
-                left[i] = (float) (wetL + (dryL - wetL) * mix);
-        }
+        else if (mix < 1.0)
+            left[i] = (float) (wetL + (dryL - wetL) * mix);
     }
 }
+
+namespace
+{
+inline double midOf (const float* left, const float* right, int i) noexcept
+{
+    return ((double) left[i] + (double) right[i]) * 0.5;
+}
+
+inline double sideOf (const float* left, const float* right, int i) noexcept
+{
+    return ((double) left[i] - (double) right[i]) * 0.5;
+}
+} // namespace
 
 template <EqEngine::Fade fade>
 void EqEngine::processStretch (float* left, float* right, int numSamples) noexcept
@@ -176,29 +150,64 @@ void EqEngine::processStretch (float* left, float* right, int numSamples) noexce
     if (right == nullptr)
     {
         if (mainOn)
-            processMonoStretch<true, fade> (left, numSamples);
+        {
+            SectionBank<SingleLane> bank (mainCascade);
+            bank.run (
+                numSamples, [&] (int i) { return (double) left[i]; },
+                [&] (int i, double y) { writeMono<fade> (left, i, y); });
+            bank.storeState (mainCascade);
+        }
         else
-            processMonoStretch<false, fade> (left, numSamples);
+        {
+            for (int i = 0; i < numSamples; ++i)
+                writeMono<fade> (left, i, (double) left[i]);
+        }
     }
     else if (mainOn && sideOn)
     {
-        CascadePair pair (mainCascade, sideCascade);
-        processStereoStretch<fade> (pair, left, right, numSamples);
+        SectionBank<PairLane> bank (mainCascade, sideCascade);
+        bank.run (
+            numSamples, [&] (int i) { return PairLane::make (midOf (left, right, i), sideOf (left, right, i)); },
+            [&] (int i, PairLane::Value y)
+            {
+                const double mid = PairLane::first (y);
+                const double side = PairLane::second (y);
+                writeStereo<fade> (left, right, i, mid + side, mid - side);
+            });
+        bank.storeState (mainCascade, sideCascade);
     }
     else if (mainOn)
     {
-        MainOnly filters {mainCascade};
-        processStereoStretch<fade> (filters, left, right, numSamples);
+        SectionBank<SingleLane> bank (mainCascade);
+        bank.run (
+            numSamples, [&] (int i) { return midOf (left, right, i); },
+            [&] (int i, double mid)
+            {
+                const double side = sideOf (left, right, i);
+                writeStereo<fade> (left, right, i, mid + side, mid - side);
+            });
+        bank.storeState (mainCascade);
     }
     else if (sideOn)
     {
-        SideOnly filters {sideCascade};
-        processStereoStretch<fade> (filters, left, right, numSamples);
+        SectionBank<SingleLane> bank (sideCascade);
+        bank.run (
+            numSamples, [&] (int i) { return sideOf (left, right, i); },
+            [&] (int i, double side)
+            {
+                const double mid = midOf (left, right, i);
+                writeStereo<fade> (left, right, i, mid + side, mid - side);
+            });
+        bank.storeState (sideCascade);
     }
     else
     {
-        Neither filters;
-        processStereoStretch<fade> (filters, left, right, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double mid = midOf (left, right, i);
+            const double side = sideOf (left, right, i);
+            writeStereo<fade> (left, right, i, mid + side, mid - side);
+        }
     }
 }
 

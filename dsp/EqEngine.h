@@ -47,11 +47,11 @@ private:
     template <Fade fade>
     void processStretch (float* left, float* right, int numSamples) noexcept;
 
-    template <Fade fade, typename Filters>
-    void processStereoStretch (Filters& filters, float* left, float* right, int numSamples) noexcept;
+    template <Fade fade>
+    void writeStereo (float* left, float* right, int i, double wetL, double wetR) noexcept;
 
-    template <bool mainOn, Fade fade>
-    void processMonoStretch (float* left, int numSamples) noexcept;
+    template <Fade fade>
+    void writeMono (float* left, int i, double wetL) noexcept;
 };
 
 } // namespace vantorel
