@@ -17,7 +17,7 @@ namespace
 void stockJuceChain (benchmark::State& state)
 {
     std::array<std::array<juce::dsp::IIR::Filter<double>, numBands>, 2> filters;
-    const juce::dsp::ProcessSpec spec {sampleRate, (juce::uint32) blockSize, 1};
+    const juce::dsp::ProcessSpec setup {sampleRate, (juce::uint32) blockSize, 1};
 
     for (auto& channel : filters)
         for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
@@ -25,7 +25,7 @@ void stockJuceChain (benchmark::State& state)
             const auto c = designMatchedSection (bandTable[n].type, bandTable[n].frequency, bandTable[n].q,
                                                  steadyGains[n], sampleRate);
             channel[n].coefficients = new juce::dsp::IIR::Coefficients<double> (c.b0, c.b1, c.b2, 1.0, c.a1, c.a2);
-            channel[n].prepare (spec);
+            channel[n].prepare (setup);
         }
 
     std::vector<float> left = pristine (0), right = pristine (1);

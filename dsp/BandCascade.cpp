@@ -45,17 +45,43 @@ void BandCascade::setTargetGains (const BandGains& gains) noexcept
 
 void BandCascade::advanceRamp() noexcept
 {
-    if (rampRemaining > 0)
-    {
-        for (std::size_t b = 0; b < (std::size_t) numBands; ++b)
-            currentGains[b] += gainSteps[b];
-
-        if (--rampRemaining == 0)
-            currentGains = targetGains;
-
+    if (stepGains())
         updateCoefficients();
+
+    updateActivity();
+}
+
+void BandCascade::advanceRampAlongside (const BandCascade& designed) noexcept
+{
+    if (stepGains())
+    {
+        // The design is a pure function of the gains and the rate, so equal inputs may
+        // share one result.
+        if (designed.currentGains == currentGains && designed.sampleRate == sampleRate)
+            sections = designed.sections;
+        else
+            updateCoefficients();
     }
 
+    updateActivity();
+}
+
+bool BandCascade::stepGains() noexcept
+{
+    if (rampRemaining <= 0)
+        return false;
+
+    for (std::size_t b = 0; b < (std::size_t) numBands; ++b)
+        currentGains[b] += gainSteps[b];
+
+    if (--rampRemaining == 0)
+        currentGains = targetGains;
+
+    return true;
+}
+
+void BandCascade::updateActivity() noexcept
+{
     // A NaN or infinity from upstream would otherwise stay in the state for ever
     // and keep the whole bus silent; drop it so the path recovers by itself.
     bool stateIsZero = true;

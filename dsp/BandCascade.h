@@ -38,6 +38,10 @@ struct BandCascade
     /** One control-period step of the ramp, then the activity test. */
     void advanceRamp() noexcept;
 
+    /** The same step, taking the sections from a cascade that has just been designed for
+        the very same gains and rate instead of designing them again. */
+    void advanceRampAlongside (const BandCascade& designed) noexcept;
+
     /** Ends any ramp at once, redesigns and clears the filter state. */
     void snapToTargets() noexcept;
 
@@ -57,6 +61,9 @@ struct BandCascade
     }
 
     int rampLengthInPeriods() const noexcept;
+
+    bool stepGains() noexcept;      // the ramp part of advanceRamp; true when the sections need redesigning
+    void updateActivity() noexcept; // the activity test of advanceRamp
 };
 
 } // namespace vantorel

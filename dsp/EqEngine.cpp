@@ -3,6 +3,9 @@
 #include "SectionBank.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace vantorel
 {
@@ -211,6 +214,65 @@ void EqEngine::processStretch (float* left, float* right, int numSamples) noexce
     }
 }
 
+namespace
+{
+bool isSteady (const BandCascade& c) noexcept
+{
+    if (c.rampRemaining > 0)
+        return false;
+
+    bool finite = true;
+
+    for (const auto& s : c.state)
+        finite = finite && std::isfinite (s.s1) && std::isfinite (s.s2);
+
+    if (!finite)
+        return false;
+
+    // An idle cascade stays idle; an active one stays active only while a gain holds it.
+    // Gains far outside the faders' range (or NaN) take the careful path.
+    if (!c.active)
+        return true;
+
+    bool held = false;
+
+    for (auto g : c.currentGains)
+    {
+        if (!(std::abs (g) <= 24.0))
+            return false;
+
+        held = held || g != 0.0;
+    }
+
+    return held;
+}
+
+bool allFinite (const float* x, int numSamples) noexcept
+{
+    // Bit test rather than std::isfinite, so that the loop vectorises.
+    uint32_t seen = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        uint32_t bits;
+        std::memcpy (&bits, x + i, sizeof bits);
+        seen |= (bits & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+    }
+
+    return seen == 0;
+}
+} // namespace
+
+// Without a ramp, a control period's only work is the activity test, and that changes
+// nothing while every cascade that runs holds a non-zero gain and its state stays finite.
+// The state of a stable section fed finite samples stays finite, so then the rest of the
+// block can run as one stretch, without stopping the sections every 32 samples.
+bool EqEngine::controlPeriodsWouldChangeNothing (const float* left, const float* right, int numSamples) const noexcept
+{
+    return isSteady (mainCascade) && isSteady (sideCascade) && allFinite (left, numSamples) &&
+           (right == nullptr || allFinite (right, numSamples));
+}
+
 void EqEngine::process (float* left, float* right, int numSamples) noexcept
 {
     // An empty block leaves everything as it was, the control-period count included.
@@ -228,12 +290,15 @@ void EqEngine::process (float* left, float* right, int numSamples) noexcept
         if (rampPhase == 0)
         {
             mainCascade.advanceRamp();
-            sideCascade.advanceRamp();
+            sideCascade.advanceRampAlongside (mainCascade);
         }
 
-        const int stretch = std::min (numSamples - done, BandCascade::controlPeriod - rampPhase);
         float* l = left + done;
         float* r = right != nullptr ? right + done : nullptr;
+        int stretch = std::min (numSamples - done, BandCascade::controlPeriod - rampPhase);
+
+        if (stretch < numSamples - done && controlPeriodsWouldChangeNothing (l, r, numSamples - done))
+            stretch = numSamples - done;
 
         switch (fadeForStretch())
         {

@@ -42,6 +42,7 @@ private:
     enum class Fade;
 
     Fade fadeForStretch() const noexcept;
+    bool controlPeriodsWouldChangeNothing (const float* left, const float* right, int numSamples) const noexcept;
     double advanceCrossfade() noexcept;
 
     template <Fade fade>

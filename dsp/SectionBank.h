@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-    #include <emmintrin.h>
-    #define VANTOREL_SECTION_BANK_SSE2 1
+#include <emmintrin.h>
+#define VANTOREL_SECTION_BANK_SSE2 1
 #else
-    #define VANTOREL_SECTION_BANK_SSE2 0
+#define VANTOREL_SECTION_BANK_SSE2 0
 #endif
 
 namespace vantorel
@@ -37,24 +37,60 @@ struct PairLane
 #if VANTOREL_SECTION_BANK_SSE2
     using Value = __m128d;
 
-    static Value make (double first, double second) noexcept { return _mm_set_pd (second, first); }
-    static double first (Value v) noexcept { return _mm_cvtsd_f64 (v); }
-    static double second (Value v) noexcept { return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); }
-    static Value mul (Value a, Value b) noexcept { return _mm_mul_pd (a, b); }
-    static Value add (Value a, Value b) noexcept { return _mm_add_pd (a, b); }
-    static Value sub (Value a, Value b) noexcept { return _mm_sub_pd (a, b); }
+    static Value make (double first, double second) noexcept
+    {
+        return _mm_set_pd (second, first);
+    }
+    static double first (Value v) noexcept
+    {
+        return _mm_cvtsd_f64 (v);
+    }
+    static double second (Value v) noexcept
+    {
+        return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
+    }
+    static Value mul (Value a, Value b) noexcept
+    {
+        return _mm_mul_pd (a, b);
+    }
+    static Value add (Value a, Value b) noexcept
+    {
+        return _mm_add_pd (a, b);
+    }
+    static Value sub (Value a, Value b) noexcept
+    {
+        return _mm_sub_pd (a, b);
+    }
 #else
     struct Value
     {
         double a, b;
     };
 
-    static Value make (double first, double second) noexcept { return {first, second}; }
-    static double first (Value v) noexcept { return v.a; }
-    static double second (Value v) noexcept { return v.b; }
-    static Value mul (Value x, Value y) noexcept { return {x.a * y.a, x.b * y.b}; }
-    static Value add (Value x, Value y) noexcept { return {x.a + y.a, x.b + y.b}; }
-    static Value sub (Value x, Value y) noexcept { return {x.a - y.a, x.b - y.b}; }
+    static Value make (double first, double second) noexcept
+    {
+        return {first, second};
+    }
+    static double first (Value v) noexcept
+    {
+        return v.a;
+    }
+    static double second (Value v) noexcept
+    {
+        return v.b;
+    }
+    static Value mul (Value x, Value y) noexcept
+    {
+        return {x.a * y.a, x.b * y.b};
+    }
+    static Value add (Value x, Value y) noexcept
+    {
+        return {x.a + y.a, x.b + y.b};
+    }
+    static Value sub (Value x, Value y) noexcept
+    {
+        return {x.a - y.a, x.b - y.b};
+    }
 #endif
 };
 
@@ -90,7 +126,10 @@ public:
         }
     }
 
-    explicit SectionBank (const BandCascade& only) noexcept : SectionBank (only, only) {}
+    explicit SectionBank (const BandCascade& only) noexcept
+        : SectionBank (only, only)
+    {
+    }
 
     void storeState (BandCascade& first, BandCascade& second) const noexcept
     {

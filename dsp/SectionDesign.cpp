@@ -6,9 +6,11 @@
 namespace vantorel
 {
 
-double prototypeMagnitudeSquared (BandType type, double f0, double q, double gainDb, double atFrequency) noexcept
+namespace
 {
-    const double A = std::pow (10.0, gainDb / 40.0);
+// A is 10^(gainDb / 40); the design needs the prototype three times and works A out once.
+double prototypeForA (BandType type, double f0, double q, double A, double atFrequency) noexcept
+{
     const double w = atFrequency / f0;
     const double w2 = w * w;
 
@@ -37,6 +39,12 @@ double prototypeMagnitudeSquared (BandType type, double f0, double q, double gai
             return (u * u + wn * wn) / (u * u + wd * wd);
         }
     }
+}
+} // namespace
+
+double prototypeMagnitudeSquared (BandType type, double f0, double q, double gainDb, double atFrequency) noexcept
+{
+    return prototypeForA (type, f0, q, std::pow (10.0, gainDb / 40.0), atFrequency);
 }
 
 SectionCoefficients designMatchedSection (BandType type, double f0, double q, double gainDb, double sampleRate) noexcept
@@ -88,9 +96,9 @@ SectionCoefficients designMatchedSection (BandType type, double f0, double q, do
     const double A1 = sumHigh * sumHigh;
     const double A2 = -4.0 * c.a2;
 
-    const double P0 = prototypeMagnitudeSquared (type, f0, q, gainDb, 0.0);
-    const double P1 = prototypeMagnitudeSquared (type, f0, q, gainDb, 0.5 * sampleRate);
-    const double Pm = prototypeMagnitudeSquared (type, f0, q, gainDb, fm);
+    const double P0 = prototypeForA (type, f0, q, A, 0.0);
+    const double P1 = prototypeForA (type, f0, q, A, 0.5 * sampleRate);
+    const double Pm = prototypeForA (type, f0, q, A, fm);
 
     const double R0 = A0 * P0;
     const double R1 = A1 * P1;

@@ -208,3 +208,33 @@ TEST (BandCascade, SnapEndsRampAndClearsState)
         EXPECT_EQ (s.s2, 0.0);
     }
 }
+
+TEST (BandCascade, AlongsideTakesSectionsOnlyFromAnEqualDesign)
+{
+    BandCascade designed, same, otherGains, otherRate;
+    otherRate.sampleRate = 44100.0;
+
+    for (auto* c : {&designed, &same, &otherRate})
+        c->setTargetGains (voiceAt (3.0));
+
+    otherGains.setTargetGains (voiceAt (-3.0));
+
+    for (int period = 0; period < 3; ++period)
+    {
+        designed.advanceRamp();
+
+        for (auto* c : {&same, &otherGains, &otherRate})
+        {
+            c->advanceRampAlongside (designed);
+            expectSectionsDesignedFor (*c);
+            EXPECT_TRUE (c->active);
+        }
+    }
+
+    // Steady: nothing is redesigned, the activity test still runs.
+    BandCascade flat;
+    flat.state[2].s1 = std::nan ("");
+    flat.advanceRampAlongside (designed);
+    EXPECT_FALSE (flat.active);
+    EXPECT_EQ (flat.state[2].s1, 0.0);
+}

@@ -159,14 +159,14 @@ TEST (EqEngine, MonoIgnoresTheStereoChoice)
 //==============================================================================
 TEST (EqEngine, FlatEngineLeavesTheBufferUntouched)
 {
-    const float specials[] = {0.0f,
-                              -0.0f,
-                              1.0e-42f,
-                              -1.0e-40f,
-                              3.0e38f,
-                              -3.0e38f,
-                              std::numeric_limits<float>::quiet_NaN(),
-                              std::numeric_limits<float>::infinity()};
+    const float oddValues[] = {0.0f,
+                               -0.0f,
+                               1.0e-42f,
+                               -1.0e-40f,
+                               3.0e38f,
+                               -3.0e38f,
+                               std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity()};
 
     for (bool stereo : {true, false})
     {
@@ -175,8 +175,8 @@ TEST (EqEngine, FlatEngineLeavesTheBufferUntouched)
         e.setGains ({}, StereoMode::side);
 
         Stereo s {noise (3000, 4), noise (3000, 5)};
-        std::copy (std::begin (specials), std::end (specials), s.left.begin() + 100);
-        std::copy (std::begin (specials), std::end (specials), s.right.begin() + 200);
+        std::copy (std::begin (oddValues), std::end (oddValues), s.left.begin() + 100);
+        std::copy (std::begin (oddValues), std::end (oddValues), s.right.begin() + 200);
         const Stereo dry = s;
 
         if (stereo)

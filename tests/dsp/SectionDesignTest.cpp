@@ -1,10 +1,13 @@
 #include "SectionDesign.h"
+#include "BandTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <random>
 
 using namespace vantorel;
 
@@ -208,5 +211,71 @@ TEST (SectionDesign, ShelfAboveTheMatchLimitMatchesAtNineTenthsOfNyquist)
         EXPECT_GT (std::abs (toDb (sectionMagnitudeSquared (s, 10500.0, fs)) -
                              toDb (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, gainDb, 10500.0))),
                    1e-5);
+    }
+}
+
+namespace
+{
+// The design's steps written out plainly; the library may arrange its work differently
+// (it does, to save time while ramping) but must land on the same bits.
+SectionCoefficients plainDesign (BandType type, double f0, double q, double gainDb, double fs)
+{
+    if (gainDb == 0.0)
+        return {};
+
+    const double A = std::pow (10.0, gainDb / 40.0);
+    double omega = 6.283185307179586 * f0;
+    double zeta = 1.0 / (2.0 * q);
+
+    if (type == BandType::lowShelf)
+        omega = omega / std::sqrt (A);
+    else if (type == BandType::bell)
+        zeta = 1.0 / (2.0 * A * q);
+    else
+        omega = omega * std::sqrt (A);
+
+    const double T = 1.0 / fs;
+    const double r = std::exp (-zeta * omega * T);
+    const double k = zeta < 1.0 ? std::cos (omega * T * std::sqrt (1.0 - zeta * zeta))
+                                : std::cosh (omega * T * std::sqrt (zeta * zeta - 1.0));
+    const double a1 = -2.0 * r * k;
+    const double a2 = r * r;
+    const double fm = std::min (0.45 * fs, f0);
+    const double sn = std::sin (fm * 6.283185307179586 * T * 0.5);
+    const double phi1 = sn * sn;
+    const double phi0 = 1.0 - phi1;
+    const double phi2 = 4.0 * phi0 * phi1;
+    const double A0 = (1.0 + a1 + a2) * (1.0 + a1 + a2);
+    const double A1 = (1.0 - a1 + a2) * (1.0 - a1 + a2);
+    const double A2 = -4.0 * a2;
+    const double R0 = A0 * prototypeMagnitudeSquared (type, f0, q, gainDb, 0.0);
+    const double R1 = A1 * prototypeMagnitudeSquared (type, f0, q, gainDb, 0.5 * fs);
+    const double Pm = prototypeMagnitudeSquared (type, f0, q, gainDb, fm);
+    const double R2 = (Pm * (A0 * phi0 + A1 * phi1 + A2 * phi2) - R0 * phi0 - R1 * phi1) / phi2;
+    const double W = (std::sqrt (R0) + std::sqrt (R1)) / 2.0;
+    SectionCoefficients c;
+    c.b0 = (W + std::sqrt (std::max (W * W + R2, 0.0))) / 2.0;
+    c.b1 = (std::sqrt (R0) - std::sqrt (R1)) / 2.0;
+    c.b2 = -R2 / (4.0 * c.b0);
+    c.a1 = a1;
+    c.a2 = a2;
+    return c;
+}
+} // namespace
+
+TEST (SectionDesign, MatchesThePlainStepsToTheBit)
+{
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<double> gain (-3.0, 3.0);
+    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 8000.0};
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        const auto& band = bandTable[(std::size_t) i % bandTable.size()];
+        const double fs = rates[(std::size_t) i % 7];
+        const double g = i % 50 == 0 ? 0.0 : gain (rng);
+        const auto got = designMatchedSection (band.type, band.frequency, band.q, g, fs);
+        const auto want = plainDesign (band.type, band.frequency, band.q, g, fs);
+        ASSERT_EQ (std::memcmp (&got, &want, sizeof got), 0) << band.frequency << " Hz " << g << " dB at " << fs;
     }
 }
