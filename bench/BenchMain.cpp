@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -14,15 +15,25 @@ class SummaryReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
+        // With --benchmark_repetitions the median stands for the benchmark.
         for (const auto& run : runs)
         {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
+                continue;
+
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+
+            if (run.run_type != Run::RT_Iteration && !median)
                 continue;
 
             const auto found = run.counters.find ("items_per_second");
+            const auto name = run.run_name.str();
 
-            if (found != run.counters.end())
-                rates[run.benchmark_name()] = found->second.value;
+            if (found != run.counters.end() && (median || medians.count (name) == 0))
+                rates[name] = found->second.value;
+
+            if (median)
+                medians.insert (name);
         }
 
         ConsoleReporter::ReportRuns (runs);
@@ -33,7 +44,7 @@ public:
         const double stock = rate ("stockJuceChain");
         const double both = rate ("engine/Both");
 
-        std::printf ("\nStereo samples per second (block of 512, 48 kHz):\n");
+        std::printf ("\nSamples per second (stereo pairs, or mono samples; block of 512, 48 kHz):\n");
 
         for (const auto& [name, value] : rates)
             std::printf ("  %-28s %12.4g%s\n", name.c_str(), value,
@@ -50,6 +61,7 @@ public:
 
 private:
     std::map<std::string, double> rates;
+    std::set<std::string> medians;
 
     double rate (const std::string& name) const
     {
