@@ -99,14 +99,18 @@ void operator delete[] (void* memory) noexcept
 {
     std::free (memory);
 }
+#if __cpp_sized_deallocation
 void operator delete (void* memory, std::size_t) noexcept
 {
     std::free (memory);
 }
+#endif
+#if __cpp_sized_deallocation
 void operator delete[] (void* memory, std::size_t) noexcept
 {
     std::free (memory);
 }
+#endif
 void operator delete (void* memory, std::align_val_t) noexcept
 {
     std::free (memory);
@@ -115,14 +119,18 @@ void operator delete[] (void* memory, std::align_val_t) noexcept
 {
     std::free (memory);
 }
+#if __cpp_sized_deallocation
 void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
 {
     std::free (memory);
 }
+#endif
+#if __cpp_sized_deallocation
 void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
 {
     std::free (memory);
 }
+#endif
 
 // The executable's definitions win over libc's for every caller in the process.
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
