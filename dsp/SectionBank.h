@@ -102,8 +102,9 @@ struct PairLane
     from section k + 1, so the stretch is run skewed: each step feeds a new sample to
     section 0 while section 1 takes the previous sample's output of section 0, and so
     on. The six sections of a step are independent and overlap in the processor instead
-    of waiting on each other. Each section still sees its samples in order with the same
-    arithmetic as BandCascade::processSample, so the result is the same to the bit. */
+    of waiting on each other; for a single cascade they are also paired up in SSE2
+    registers. Each section still sees its samples in order with the same arithmetic as
+    BandCascade::processSample, so the result is the same to the bit. */
 template <typename Lane>
 class SectionBank
 {
@@ -156,6 +157,14 @@ public:
         for (; t < std::min (depth - 1, steps); ++t)
             partialStep (t, numSamples, source, sink);
 
+#if VANTOREL_SECTION_BANK_SSE2
+        if constexpr (Lane::width == 1)
+        {
+            steadyInPairs (t, numSamples, source, sink);
+            t = std::max (t, numSamples);
+        }
+#endif
+
         for (; t < numSamples; ++t)
         {
             const Value y = section<5> (carry[4]);
@@ -186,6 +195,64 @@ private:
         s2[k] = Lane::sub (Lane::mul (b2[k], x), Lane::mul (a2[k], y));
         return y;
     }
+
+#if VANTOREL_SECTION_BANK_SSE2
+    // One cascade, skewed: within a step the six sections are independent, so sections
+    // 2j and 2j + 1 share a register. Each lane does the scalar section's arithmetic.
+    template <typename Source, typename Sink>
+    inline void steadyInPairs (int firstStep, int numSamples, Source& source, Sink& sink) noexcept
+    {
+        if (firstStep >= numSamples)
+            return;
+
+        __m128d B0[3], B1[3], B2[3], A1[3], A2[3], S1[3], S2[3];
+
+        for (int j = 0; j < 3; ++j)
+        {
+            const int lo = 2 * j, hi = 2 * j + 1;
+            B0[j] = PairLane::make (b0[lo], b0[hi]);
+            B1[j] = PairLane::make (b1[lo], b1[hi]);
+            B2[j] = PairLane::make (b2[lo], b2[hi]);
+            A1[j] = PairLane::make (a1[lo], a1[hi]);
+            A2[j] = PairLane::make (a2[lo], a2[hi]);
+            S1[j] = PairLane::make (s1[lo], s1[hi]);
+            S2[j] = PairLane::make (s2[lo], s2[hi]);
+        }
+
+        // Outputs of the step before: (y0, y1), (y2, y3), (y4, y5).
+        __m128d Y[3] = {PairLane::make (carry[0], carry[1]), PairLane::make (carry[2], carry[3]),
+                        PairLane::make (carry[4], 0.0)};
+
+        for (int t = firstStep; t < numSamples; ++t)
+        {
+            const __m128d X[3] = {_mm_unpacklo_pd (_mm_set_sd (source (t)), Y[0]), _mm_shuffle_pd (Y[0], Y[1], 1),
+                                  _mm_shuffle_pd (Y[1], Y[2], 1)};
+
+            for (int j = 0; j < 3; ++j)
+            {
+                Y[j] = _mm_add_pd (_mm_mul_pd (B0[j], X[j]), S1[j]);
+                S1[j] = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (B1[j], X[j]), _mm_mul_pd (A1[j], Y[j])), S2[j]);
+                S2[j] = _mm_sub_pd (_mm_mul_pd (B2[j], X[j]), _mm_mul_pd (A2[j], Y[j]));
+            }
+
+            sink (t - 5, PairLane::second (Y[2]));
+        }
+
+        for (int j = 0; j < 3; ++j)
+        {
+            s1[2 * j] = PairLane::first (S1[j]);
+            s1[2 * j + 1] = PairLane::second (S1[j]);
+            s2[2 * j] = PairLane::first (S2[j]);
+            s2[2 * j + 1] = PairLane::second (S2[j]);
+        }
+
+        carry[0] = PairLane::first (Y[0]);
+        carry[1] = PairLane::second (Y[0]);
+        carry[2] = PairLane::first (Y[1]);
+        carry[3] = PairLane::second (Y[1]);
+        carry[4] = PairLane::first (Y[2]);
+    }
+#endif
 
     template <int k, typename Source, typename Sink>
     inline void partialSection (int t, int numSamples, Source& source, Sink& sink) noexcept
