@@ -106,7 +106,7 @@ void OfflineRenderer::run()
 
     // Not every writer reports a failed header write, so read the file back instead.
 
-    checkWrittenFile (audioTemporary.getFile(), reader);
+    checkWrittenFile (audioTemporary.getFile(), outputFormat, reader);
 
     std::unique_ptr<juce::TemporaryFile> stateTemporary;
     if (options.saveStateFile != juce::File())
@@ -317,9 +317,17 @@ bool OfflineRenderer::writeBlock (juce::AudioFormatWriter& writer, const juce::A
     return writer.write (channels.data(), numSamples);
 }
 
-void OfflineRenderer::checkWrittenFile (const juce::File& file, const juce::AudioFormatReader& source)
+void OfflineRenderer::checkWrittenFile (const juce::File& file, juce::AudioFormat& format,
+                                        const juce::AudioFormatReader& source)
 {
-    const std::unique_ptr<juce::AudioFormatReader> written (formats.createReaderFor (file));
+    // Read with the format it was written in: the manager goes by extension, and OUTPUT may have none.
+    std::unique_ptr<juce::AudioFormatReader> written;
+    if (auto stream = file.createInputStream())
+        if (auto* reader = format.createReaderFor (stream.get(), false))
+        {
+            stream.release();
+            written.reset (reader);
+        }
 
     if (written == nullptr || written->numChannels != source.numChannels ||
         written->lengthInSamples != source.lengthInSamples || written->sampleRate != source.sampleRate)

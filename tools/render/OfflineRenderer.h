@@ -53,7 +53,7 @@ private:
     void process (VantorelProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer);
     bool writeBlock (juce::AudioFormatWriter& writer, const juce::AudioBuffer<float>& block,
                      juce::HeapBlock<int>& scratch);
-    void checkWrittenFile (const juce::File& file, const juce::AudioFormatReader& source);
+    void checkWrittenFile (const juce::File& file, juce::AudioFormat& format, const juce::AudioFormatReader& source);
 
     RenderOptions options;
     juce::AudioFormatManager formats;
