@@ -24,7 +24,7 @@ public:
     static constexpr int designHeight = 416;
 
 private:
-    VantorelProcessor& vantorelProcessor;
+    [[maybe_unused]] VantorelProcessor& vantorelProcessor; // the controls to come read it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)
 };

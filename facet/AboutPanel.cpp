@@ -36,29 +36,29 @@ juce::URL EditorBase::AboutPanel::homePage (const juce::String& host)
     return isPlainHostName (host) ? juce::URL ("https://" + host + "/") : juce::URL();
 }
 
-EditorBase::AboutPanel::AboutPanel (const ProductInfo& product)
-    : linkButton (product.webHost)
+EditorBase::AboutPanel::AboutPanel (const ProductInfo& info)
+    : linkButton (info.webHost)
     , closeButton ("Close")
 {
     setOpaque (true);
     setLookAndFeel (&lookAndFeel);
 
-    setUpLabel (titleLabel, product.name, boldFont (26.0f), cream);
-    setUpLabel (versionLabel, "Version " + product.version, plainFont (13.0f), ash);
-    setUpLabel (creditLabel, "Free, from " + product.maker + ".", plainFont (14.0f), ash);
+    setUpLabel (titleLabel, info.name, boldFont (26.0f), cream);
+    setUpLabel (versionLabel, "Version " + info.version, plainFont (13.0f), ash);
+    setUpLabel (creditLabel, "Free, from " + info.maker + ".", plainFont (14.0f), ash);
 
     for (auto* label : {&titleLabel, &versionLabel, &creditLabel})
         addAndMakeVisible (*label);
 
     closeButton.onClick = [this] { setVisible (false); };
 
-    const auto url = homePage (product.webHost);
+    const auto url = homePage (info.webHost);
     linkButton.onClick = [url]
     {
         if (!url.isEmpty())
             url.launchInDefaultBrowser();
     };
-    linkButton.setTitle ("Open " + product.webHost);
+    linkButton.setTitle ("Open " + info.webHost);
     linkButton.setEnabled (!url.isEmpty());
 
     addAndMakeVisible (linkButton);
