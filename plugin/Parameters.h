@@ -30,8 +30,8 @@ inline constexpr int versionHint = 1;
 inline constexpr float minDecibels = -3.0f;
 inline constexpr float maxDecibels = 3.0f;
 
-/** A band's value text: "+1.50 dB", "-2.25 dB", and "0.00 dB" for anything that would
-    print as a signed zero. The length limit is ignored. */
+/** A band's value text: "+1.50 dB", "-2.25 dB", and "0.00 dB" for anything smaller than
+    0.005 dB either way, so a tiny value shows no sign. The length limit is ignored. */
 juce::String formatDecibels (float value, int maximumStringLength);
 
 } // namespace vantorel::parameters

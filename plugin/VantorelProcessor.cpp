@@ -131,19 +131,13 @@ void VantorelProcessor::captureTransport() noexcept
 
 float VantorelProcessor::measureLevel (const juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
+    // JUCE's per-channel RMS squares in single precision and sums in double.
     const int numChannels = buffer.getNumChannels();
     float sumOfSquares = 0.0f;
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        const float* data = buffer.getReadPointer (channel);
-        double sum = 0.0;
-
-        for (int i = 0; i < numSamples; ++i)
-            sum += (double) (data[i] * data[i]);
-
-        const auto rms = (float) std::sqrt (sum / (double) numSamples);
+        const float rms = buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
         sumOfSquares += rms * rms;
     }
 
@@ -167,7 +161,8 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || !xml->hasTagName (parameters.state.getType()))
+    // Exact match: XmlElement::hasTagName would also take "state".
+    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
         return;
 
     // JUCE resets a parameter that the block does not list to its default (it appends an empty
@@ -179,12 +174,21 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto current = parameters.copyState();
     juce::ValueTree merged (parameters.state.getType());
 
+    auto findParameter = [] (const juce::ValueTree& tree, const char* id)
+    {
+        for (const auto& child : tree)
+            if (child.hasType (parameterType) && child[idProperty].toString() == id)
+                return child;
+
+        return juce::ValueTree();
+    };
+
     for (const auto* id : params::ids)
     {
-        auto child = incoming.getChildWithProperty (idProperty, id);
+        auto child = findParameter (incoming, id);
 
-        if (!child.hasType (parameterType))
-            child = current.getChildWithProperty (idProperty, id);
+        if (!child.isValid())
+            child = findParameter (current, id);
 
         merged.appendChild (child.createCopy(), nullptr);
     }

@@ -324,6 +324,24 @@ TEST_F (ProcessorTest, OutputLevelIsTheRmsOverChannels)
     EXPECT_FLOAT_EQ (processor.outputLevel.load(), std::sqrt (0.5f)); // an empty block measures nothing
 }
 
+TEST_F (ProcessorTest, OutputLevelSquaresSamplesInSinglePrecisionAndSumsInDouble)
+{
+    // Squaring the samples in double, summing them in single precision, or combining the
+    // channels in double each land a few ulps away: 0.499560118, 0.499560088, 0.499560118.
+    const float samples[2][7] = {
+        {-0.57442826f, 0.656555414f, -0.175996125f, -0.455396771f, 0.696501851f, -0.340685278f, -0.307108134f},
+        {-0.539120853f, -0.0582906976f, 0.605745494f, -0.63405937f, 0.118966602f, 0.498083919f, -0.688262522f}};
+    setPlain (processor, "bypass", 1.0f); // fully dry from the start: the buffer stays as written
+    processor.prepareToPlay (rate, 512);
+    juce::AudioBuffer<float> buffer (2, 7);
+    for (int channel = 0; channel < 2; ++channel)
+        buffer.copyFrom (channel, 0, samples[channel], 7);
+
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (processor.outputLevel.load(), 0.499560148f);
+}
+
 TEST_F (ProcessorTest, MonoOutputLevelCountsOneChannel)
 {
     useMono();

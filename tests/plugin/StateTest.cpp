@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -92,8 +93,15 @@ TEST (State, BlockIsTheFrameworksBinaryXmlOfTheStateTree)
     }
 }
 
+juce::MemoryBlock firstBytes (const juce::MemoryBlock& block, size_t count)
+{
+    return {block.getData(), std::min (count, block.getSize())};
+}
+
 TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
 {
+    const juce::String listsWeight ("<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>");
+    const auto readable = binaryOf (listsWeight);
     struct Case
     {
         const char* what;
@@ -101,11 +109,13 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
     };
     const Case cases[] = {
         {"empty", {}},
-        {"eight bytes", rawBlock ("VC2!", 20, {})},
+        {"eight bytes", firstBytes (readable, 8)},
+        {"cut inside the text", firstBytes (readable, readable.getSize() - 12)},
         {"wrong root", binaryOf ("<OTHER><PARAM id=\"weight\" value=\"2\"/></OTHER>")},
-        {"wrong magic", rawBlock ("VC3!", 40, "<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>")},
-        {"zero count", rawBlock ("VC2!", 0, "<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>")},
-        {"negative count", rawBlock ("VC2!", 0x80000030u, "<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>")},
+        {"root in other case", binaryOf ("<state><PARAM id=\"weight\" value=\"2\"/></state>")},
+        {"wrong magic", rawBlock ("VC3!", (uint32_t) listsWeight.length(), listsWeight)},
+        {"zero count", rawBlock ("VC2!", 0, listsWeight)},
+        {"negative count", rawBlock ("VC2!", 0x80000030u, listsWeight)},
         {"not xml", rawBlock ("VC2!", 30, "no markup in here at all, sorry")},
     };
 
@@ -125,6 +135,10 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
     const auto before = readAll (processor);
     processor.setStateInformation (nullptr, 0);
     EXPECT_EQ (readAll (processor), before);
+
+    // The cases above fail for the stated reason only: the whole block is read.
+    processor.setStateInformation (readable.getData(), (int) readable.getSize());
+    EXPECT_EQ (getPlain (processor, "weight"), 2.0f);
 }
 
 TEST (State, PartialBlocksChangeOnlyWhatTheyList)
