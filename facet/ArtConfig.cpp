@@ -30,7 +30,8 @@ juce::var lookup (const ArtConfig& config, const juce::String& key)
         {
             auto* object = current.getDynamicObject();
 
-            if (object == nullptr || !object->hasProperty (token))
+            // A stray dot leaves an empty step, which names no property (and no Identifier may be empty).
+            if (object == nullptr || token.isEmpty() || !object->hasProperty (token))
             {
                 found = false;
                 break;
