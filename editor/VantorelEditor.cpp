@@ -5,15 +5,11 @@
 
 #include <BinaryData.h>
 
-namespace
-{
-facet::ProductInfo productInfo()
+facet::ProductInfo VantorelEditor::productInfo()
 {
     using namespace vantorel::identity;
     return {productName, versionString, makerName, makerDomain};
 }
-
-} // namespace
 
 facet::ArtSource VantorelEditor::artSource()
 {

@@ -14,8 +14,9 @@ public:
     void paint (juce::Graphics& g) override;
     void layoutContent (juce::Rectangle<int> content) override;
 
-    // The embedded resources, as the art store reads them.
+    // The embedded resources, as the art store reads them, and what the base shows about the product.
     static facet::ArtSource artSource();
+    static facet::ProductInfo productInfo();
 
     // The face proper needs the panel and the first cap; without them the plain drawn face stands in.
     bool hasArtFace() const;

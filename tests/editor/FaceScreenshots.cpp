@@ -1,5 +1,5 @@
 // Writes pictures of the face for a person to look at, and checks the few things a picture shows at once.
-#include "PluginIdentity.h"
+#include "EditorFixture.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
 
@@ -12,12 +12,7 @@ namespace
 
 juce::Image shoot (juce::Component& c, const juce::String& name)
 {
-    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        c.paintEntireComponent (g, false);
-    }
-
+    const auto image = facet::test::snapshot (c);
     const juce::File dir (VANTOREL_SCREENSHOT_DIR);
     dir.createDirectory();
     const auto file = dir.getChildFile (name + ".png");
@@ -63,9 +58,8 @@ class PanelLessEditor : public facet::EditorBase
 {
 public:
     explicit PanelLessEditor (juce::AudioProcessor& p, const facet::ArtSource& source)
-        : facet::EditorBase (p, source, 520, 416,
-                             {vantorel::identity::productName, vantorel::identity::versionString,
-                              vantorel::identity::makerName, vantorel::identity::makerDomain})
+        : facet::EditorBase (p, source, VantorelEditor::designWidth, VantorelEditor::designHeight,
+                             VantorelEditor::productInfo())
     {
         setInitialSize();
     }

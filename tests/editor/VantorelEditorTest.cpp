@@ -1,4 +1,5 @@
 #include "VantorelEditor.h"
+#include "EditorFixture.h"
 #include "VantorelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,7 @@
 namespace
 {
 
-juce::Image snapshot (juce::Component& c)
-{
-    juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g (image);
-    c.paintEntireComponent (g, false);
-    return image;
-}
+using facet::test::snapshot;
 
 TEST (VantorelEditor, ReadsAllFortyEightResources)
 {
@@ -86,8 +81,7 @@ TEST (VantorelEditor, AboutPanelCoversTheWindowAtAnySize)
     VantorelEditor editor (processor);
     editor.setSize (520, 416);
 
-    editor.getLogoBadge().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    facet::test::clickAndWait (editor.getLogoBadge());
     auto* panel = editor.getAboutPanel();
     ASSERT_NE (nullptr, panel);
     EXPECT_TRUE (panel->isVisible());

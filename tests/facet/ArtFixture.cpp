@@ -35,6 +35,12 @@ juce::MemoryBlock stripPng (int cells, int cellWidth, int height, int spareColum
     return pngOf (image);
 }
 
+FixtureArt::FixtureArt (std::initializer_list<std::pair<std::string, juce::MemoryBlock>> resources)
+{
+    for (const auto& [name, bytes] : resources)
+        add (name, bytes);
+}
+
 FixtureArt& FixtureArt::add (const std::string& name, juce::MemoryBlock bytes)
 {
     entries.push_back ({name, std::move (bytes)});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace facet
 {
 namespace
@@ -36,9 +38,21 @@ TEST (ArtPiece, PicksTheResolutionForAScale)
     };
 
     const Case cases[] = {
-        {0.5f, 1, 1, 2, 1}, {1.0f, 1, 1, 2, 1},    {1.25f, 2, 3, 2, 1},  {1.5f, 2, 3, 2, 1},
-        {2.0f, 2, 3, 2, 1}, {2.0009f, 2, 3, 2, 1}, {2.002f, 3, 3, 2, 1}, {2.5f, 3, 3, 2, 1},
-        {3.0f, 3, 3, 2, 1}, {4.0f, 3, 3, 2, 1},    {-3.0f, 1, 1, 2, 1},  {1.0e9f, 3, 3, 2, 1},
+        {0.5f, 1, 1, 2, 1},
+        {1.0f, 1, 1, 2, 1},
+        {1.25f, 2, 3, 2, 1},
+        {1.5f, 2, 3, 2, 1},
+        {2.0f, 2, 3, 2, 1},
+        {2.0009f, 2, 3, 2, 1},
+        {2.002f, 3, 3, 2, 1},
+        {2.5f, 3, 3, 2, 1},
+        {3.0f, 3, 3, 2, 1},
+        {4.0f, 3, 3, 2, 1},
+        {-3.0f, 1, 1, 2, 1},
+        {1.0e9f, 3, 3, 2, 1},
+        // A scale that is no number at all counts as 1.
+        {std::numeric_limits<float>::quiet_NaN(), 1, 1, 2, 1},
+        {std::numeric_limits<float>::infinity(), 1, 1, 2, 1},
     };
 
     ShippedPiece all {1, 2, 3}, oneAndThree {1, 3}, twoOnly {2}, oneOnly {1};
@@ -155,6 +169,19 @@ TEST (ArtPiece, DrawTurnedScalesToTheAreaWidthAboutItsCentre)
     EXPECT_EQ (juce::Colours::red, canvas.getPixelAt (45, 30));
     EXPECT_EQ (0, canvas.getPixelAt (5, 30).getAlpha());
     EXPECT_EQ (0, canvas.getPixelAt (55, 30).getAlpha());
+
+    // A flat area: the width alone sets the scale, the height only places the centre, so the
+    // 40 × 40 image overhangs a 40 × 10 area above and below.
+    juce::Image flat (juce::Image::ARGB, 60, 60, true);
+    {
+        juce::Graphics g (flat);
+        ASSERT_TRUE (piece.drawTurned (g, {10, 25, 40, 10}, 1.0f, 0.0f));
+    }
+
+    EXPECT_EQ (juce::Colours::red, flat.getPixelAt (15, 12));
+    EXPECT_EQ (juce::Colours::blue, flat.getPixelAt (45, 47));
+    EXPECT_EQ (0, flat.getPixelAt (30, 8).getAlpha());
+    EXPECT_EQ (0, flat.getPixelAt (30, 52).getAlpha());
 }
 
 TEST (ArtPiece, DrawFillsTheAreaWithThePlacement)

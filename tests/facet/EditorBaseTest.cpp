@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include <facet/Palette.h>
+
 #include <gtest/gtest.h>
 
 namespace facet
@@ -15,9 +17,8 @@ using Rect = juce::Rectangle<int>;
 
 TEST (EditorBase, LetterboxesTheDesignIntoAnyWindow)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture; // no art at all: a drawn face
-    FixtureEditor editor (processor, fixture.source());
+    test::OpenEditor open ({}); // no art at all: a drawn face
+    auto& editor = open.editor;
 
     struct Case
     {
@@ -43,7 +44,7 @@ TEST (EditorBase, LetterboxesTheDesignIntoAnyWindow)
     }
 
     // Zero design size: the whole window at zoom 1.
-    FixtureEditor degenerate (processor, fixture.source(), 0, 0);
+    FixtureEditor degenerate (open.processor, open.fixture.source(), 0, 0);
     degenerate.setSize (300, 200);
     EXPECT_EQ (Rect (0, 0, 300, 200), degenerate.faceArea());
     EXPECT_FLOAT_EQ (1.0f, degenerate.zoom());
@@ -51,12 +52,9 @@ TEST (EditorBase, LetterboxesTheDesignIntoAnyWindow)
 
 TEST (EditorBase, DrawnFaceLeavesRoomForTheHeader)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture;
-    fixture.add ("logo_png", test::solidPng (8, 8, juce::Colours::red));
-    FixtureEditor editor (processor, fixture.source());
+    test::OpenEditor open ({{"logo_png", test::solidPng (8, 8, juce::Colours::red)}});
+    auto& editor = open.editor;
 
-    editor.setSize (520, 416);
     EXPECT_EQ (Rect (12, 42, 496, 362), editor.contentArea());
     EXPECT_EQ (editor.contentArea(), editor.lastContent);
     EXPECT_EQ (Rect (484, 3, 24, 24), editor.logoArea());
@@ -70,15 +68,14 @@ TEST (EditorBase, DrawnFaceLeavesRoomForTheHeader)
 
 TEST (EditorBase, PanelArtPlacesFromTheLayoutFile)
 {
-    FixtureProcessor processor;
     FixtureArt fixture;
     fixture.add ("panel_png", test::solidPng (52, 41, juce::Colours::grey))
         .add ("logo_png", test::solidPng (8, 8, juce::Colours::red))
         .addJson ("art_json", R"({"layout": {"logo": [6, 366, 44, 44], "content": [0, 0, 520, 416],
             "odd": [10.4, 10.6, 20.5, 0.2]}})");
-    FixtureEditor editor (processor, fixture.source());
+    test::OpenEditor open (std::move (fixture), 1040, 832);
+    auto& editor = open.editor;
 
-    editor.setSize (1040, 832);
     EXPECT_EQ (Rect (12, 732, 88, 88), editor.logoArea());
     EXPECT_EQ (Rect (0, 0, 1040, 832), editor.contentArea());
     EXPECT_EQ (Rect (21, 21, 41, 0), editor.placeOf ("odd", {}));
@@ -90,10 +87,8 @@ TEST (EditorBase, PanelArtPlacesFromTheLayoutFile)
                editor.getLogoBadge().getBounds());
 
     // With a panel but no content key, the default content rectangle in design pixels.
-    FixtureArt bare;
-    bare.add ("panel_png", test::solidPng (52, 41, juce::Colours::grey));
-    FixtureEditor other (processor, bare.source());
-    other.setSize (520, 416);
+    test::OpenEditor bare ({{"panel_png", test::solidPng (52, 41, juce::Colours::grey)}});
+    auto& other = bare.editor;
     EXPECT_EQ (Rect (12, 30, 496, 374), other.contentArea());
     EXPECT_FALSE (other.getLogoBadge().isVisible());
     EXPECT_EQ (Rect (484, 3, 24, 24), other.logoArea());
@@ -133,6 +128,7 @@ TEST (EditorBase, OpensResizableAtTheScreensSizeWithinLimits)
     FixtureArt fixture;
     FixtureEditor editor (processor, fixture.source());
 
+    // Under test the primary display is the only one, so it is also the one under the mouse.
     std::vector<Rect> areas;
     const auto& displays = juce::Desktop::getInstance().getDisplays();
 
@@ -167,19 +163,12 @@ juce::TextButton* buttonLabelled (juce::Component& parent, const juce::String& t
     return nullptr;
 }
 
-void clickAndWait (juce::Button& button)
-{
-    button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-}
+using test::clickAndWait;
 
 TEST (EditorBase, BadgeOpensOneAboutPanelThatCloseHides)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture;
-    fixture.add ("logo_png", test::solidPng (8, 8, juce::Colours::red));
-    FixtureEditor editor (processor, fixture.source());
-    editor.setSize (520, 416);
+    test::OpenEditor open ({{"logo_png", test::solidPng (8, 8, juce::Colours::red)}});
+    auto& editor = open.editor;
 
     EXPECT_EQ (nullptr, editor.getAboutPanel());
     EXPECT_EQ (&editor.getLogoBadge(), editor.getChildComponent (0)); // the badge lies under the product's children
@@ -203,7 +192,6 @@ TEST (EditorBase, BadgeOpensOneAboutPanelThatCloseHides)
     ASSERT_NE (nullptr, close);
     ASSERT_NE (nullptr, link);
     EXPECT_EQ (juce::String ("Open example.org"), link->getTitle());
-    EXPECT_EQ (Rect (300, 267 + 138, 300, 28), close->getBounds()); // the 166-px block, centred
 
     clickAndWait (*close);
     EXPECT_FALSE (panel->isVisible());
@@ -212,7 +200,7 @@ TEST (EditorBase, BadgeOpensOneAboutPanelThatCloseHides)
     EXPECT_TRUE (panel->isVisible());
 }
 
-TEST (EditorBase, AboutPanelTexts)
+TEST (EditorBase, AboutPanelTextsInACentredColumn)
 {
     EditorBase::AboutPanel panel (test::fixtureProduct());
     juce::StringArray texts;
@@ -222,6 +210,36 @@ TEST (EditorBase, AboutPanelTexts)
             texts.add (label->getText());
 
     EXPECT_EQ (juce::StringArray ({"Fixture One", "Version 1.2.3", "Free, from Fixture Maker."}), texts);
+
+    struct Case
+    {
+        int w, h;
+        int x, column, top;
+    };
+
+    // Title 38 high, then four rows of 28, a 12-px gap before the link: a 166-px block. The halves
+    // round toward zero, so a panel shorter than the block starts it above the top edge.
+    for (const auto& c :
+         {Case {900, 700, 300, 300, 267}, Case {520, 416, 110, 300, 125}, Case {200, 101, 12, 176, -32}})
+    {
+        panel.setSize (c.w, c.h);
+        const Rect rows[] = {{c.x, c.top, c.column, 38},
+                             {c.x, c.top + 38, c.column, 28},
+                             {c.x, c.top + 66, c.column, 28},
+                             {c.x, c.top + 106, c.column, 28},
+                             {c.x, c.top + 138, c.column, 28}};
+        ASSERT_EQ (5, panel.getNumChildComponents());
+
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ (rows[i], panel.getChildComponent (i)->getBounds()) << c.w << "x" << c.h << " row " << i;
+    }
+
+    // A 3-px rust bar across the top of an ink panel.
+    panel.setSize (520, 416);
+    const auto shot = test::snapshot (panel);
+    EXPECT_EQ (rust, shot.getPixelAt (0, 0));
+    EXPECT_EQ (rust, shot.getPixelAt (519, 2));
+    EXPECT_EQ (ink, shot.getPixelAt (519, 3));
 }
 
 TEST (EditorBase, HomePageIsHttpsAtThePlainHostOnly)
@@ -334,11 +352,8 @@ TEST (EditorBase, ComboMenusThatFitOpenWhole)
 
 TEST (EditorBase, ReleaseArtDropsImagesAndTellsTheProduct)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture;
-    fixture.add ("panel_png", test::solidPng (52, 41, juce::Colours::grey));
-    FixtureEditor editor (processor, fixture.source());
-    editor.setSize (520, 416);
+    test::OpenEditor open ({{"panel_png", test::solidPng (52, 41, juce::Colours::grey)}});
+    auto& editor = open.editor;
 
     test::snapshot (editor);
     const auto held = ArtPiece::tally().heldBytes;

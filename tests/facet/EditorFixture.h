@@ -63,12 +63,34 @@ public:
     int artChanges = 0;
 };
 
+// A fixture editor on its own art and processor, which outlive it, at a first window size.
+struct OpenEditor
+{
+    explicit OpenEditor (FixtureArt resources, int width = 520, int height = 416)
+        : fixture (std::move (resources))
+        , editor (processor, fixture.source())
+    {
+        editor.setSize (width, height);
+    }
+
+    FixtureProcessor processor;
+    FixtureArt fixture;
+    FixtureEditor editor;
+};
+
 inline juce::Image snapshot (juce::Component& c)
 {
     juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
     juce::Graphics g (image);
     c.paintEntireComponent (g, false);
     return image;
+}
+
+// A click as the user makes it: the button's handlers run from the message loop.
+inline void clickAndWait (juce::Button& button)
+{
+    button.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 } // namespace facet::test

@@ -9,21 +9,14 @@ namespace facet
 namespace
 {
 
-using test::FixtureArt;
-using test::FixtureEditor;
-using test::FixtureProcessor;
-
 const juce::Colour backdropColour {0xff3050a0};
 
 TEST (EditorPixels, PanelArtFollowsTheZoom)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture;
-    fixture.add ("panel1x_png", test::solidPng (52, 41, juce::Colours::red))
-        .add ("panel2x_png", test::solidPng (104, 82, juce::Colours::blue));
-    FixtureEditor editor (processor, fixture.source());
+    test::OpenEditor open ({{"panel1x_png", test::solidPng (52, 41, juce::Colours::red)},
+                            {"panel2x_png", test::solidPng (104, 82, juce::Colours::blue)}});
+    auto& editor = open.editor;
 
-    editor.setSize (520, 416);
     EXPECT_EQ (juce::Colours::red, test::snapshot (editor).getPixelAt (260, 208));
     editor.setSize (1040, 832);
     EXPECT_EQ (juce::Colours::blue, test::snapshot (editor).getPixelAt (520, 416));
@@ -39,62 +32,69 @@ TEST (EditorPixels, PanelArtFollowsTheZoom)
 
 TEST (EditorPixels, VignetteOnlyWhenTheWindowClearlyExceedsTheFace)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture;
-    fixture.add ("panel_png", test::solidPng (52, 41, juce::Colours::grey))
-        .add ("backdrop_png", test::solidPng (8, 8, backdropColour));
-    FixtureEditor editor (processor, fixture.source());
+    test::OpenEditor open ({{"panel_png", test::solidPng (52, 41, juce::Colours::grey)},
+                            {"backdrop_png", test::solidPng (8, 8, backdropColour)}});
+    auto& editor = open.editor;
 
     struct Case
     {
         int w, h;
         bool darkened;
+        juce::Point<int> clear; // a margin pixel nearer the centre than the face's half-diagonal
     };
 
-    // 521 × 416 and 526 × 416 stay within 2 % of the face's half-diagonal; 560 × 416 does not.
-    for (const auto& c :
-         {Case {521, 416, false}, Case {526, 416, false}, Case {560, 416, true}, Case {1040, 600, true}})
+    // The face's half-diagonal is 332.9 at zoom 1; 1.02 times that is reached by a window 536.8 wide.
+    const Case cases[] = {
+        {521, 416, false, {520, 208}}, {526, 416, false, {523, 208}}, {536, 416, false, {2, 208}},
+        {537, 416, true, {2, 208}},    {560, 416, true, {10, 208}},   {1040, 600, true, {140, 300}},
+    };
+
+    // At the corner the vignette has all but reached its full 0x4d black.
+    const auto fullyDarkened = backdropColour.overlaidWith (juce::Colour (0x4d000000));
+
+    for (const auto& c : cases)
     {
         editor.setSize (c.w, c.h);
         const auto shot = test::snapshot (editor);
         const auto corner = shot.getPixelAt (c.w - 1, 0); // always in the right-hand margin
 
-        // The corners darken by up to 30 %; the face stays clear.
         if (c.darkened)
-            EXPECT_LT (corner.getBlue(), backdropColour.getBlue() - 30) << c.w;
+            EXPECT_NEAR (fullyDarkened.getBlue(), corner.getBlue(), 8) << c.w;
         else
             EXPECT_EQ (backdropColour, corner) << c.w;
+
+        EXPECT_EQ (backdropColour, shot.getPixelAt (c.clear.x, c.clear.y)) << c.w; // inside the clear stop
         EXPECT_EQ (juce::Colours::grey, shot.getPixelAt (c.w / 2, c.h / 2)) << c.w;
     }
 }
 
 TEST (EditorPixels, BadgeSinksFourPercentWhenPressed)
 {
-    FixtureArt fixture;
-    fixture.add ("logo_png", test::solidPng (50, 50, juce::Colours::red));
-    ArtStore store (fixture.source());
-    ArtSet art (store);
+    test::LoadedArt logo ({{"logo_png", test::solidPng (50, 50, juce::Colours::red)}});
 
+    // A wide badge: the width sets the inset on both axes, 4 px of 100 all round, so (4, 4, 92, 42).
     EditorBase::LogoBadge badge ("Maker");
-    badge.art = &art;
-    badge.setBounds (0, 0, 100, 100);
+    badge.art = &logo.art;
+    badge.setBounds (0, 0, 100, 50);
 
     const auto up = test::snapshot (badge);
-    EXPECT_EQ (juce::Colours::red, up.getPixelAt (1, 50));
-    EXPECT_EQ (juce::Colours::red, up.getPixelAt (98, 50));
+    EXPECT_EQ (juce::Colours::red, up.getPixelAt (1, 25));
+    EXPECT_EQ (juce::Colours::red, up.getPixelAt (98, 25));
+    EXPECT_EQ (juce::Colours::red, up.getPixelAt (50, 1));
 
     badge.setState (juce::Button::buttonDown);
     const auto down = test::snapshot (badge);
-    EXPECT_EQ (0, down.getPixelAt (3, 50).getAlpha());
-    EXPECT_EQ (0, down.getPixelAt (96, 50).getAlpha());
-    EXPECT_EQ (0, down.getPixelAt (50, 3).getAlpha());
-    EXPECT_EQ (juce::Colours::red, down.getPixelAt (4, 50));
-    EXPECT_EQ (juce::Colours::red, down.getPixelAt (95, 95));
+
+    for (const auto& [x, y] : {std::pair (3, 25), std::pair (96, 25), std::pair (50, 3), std::pair (50, 46)})
+        EXPECT_EQ (0, down.getPixelAt (x, y).getAlpha()) << x << "," << y;
+
+    for (const auto& [x, y] : {std::pair (4, 25), std::pair (95, 25), std::pair (50, 4), std::pair (50, 45)})
+        EXPECT_EQ (juce::Colours::red, down.getPixelAt (x, y)) << x << "," << y;
 
     // Hovering lays a faint white disc over the badge.
     badge.setState (juce::Button::buttonOver);
     const auto over = test::snapshot (badge);
-    EXPECT_GT (over.getPixelAt (50, 50).getGreen(), 10);
+    EXPECT_GT (over.getPixelAt (50, 25).getGreen(), 10);
     EXPECT_EQ (juce::Colours::red, over.getPixelAt (1, 1));
 
     // Without the logo piece it draws nothing.
@@ -105,16 +105,26 @@ TEST (EditorPixels, BadgeSinksFourPercentWhenPressed)
 
 TEST (EditorPixels, DrawnHeaderWithoutPanelArt)
 {
-    FixtureProcessor processor;
-    FixtureArt fixture;
-    fixture.add ("logo_png", test::solidPng (24, 24, juce::Colours::red));
-    FixtureEditor editor (processor, fixture.source());
-    editor.setSize (520, 416);
+    test::OpenEditor open ({{"logo_png", test::solidPng (24, 24, juce::Colours::red)}});
+    auto& editor = open.editor;
 
-    const auto shot = test::snapshot (editor);
+    struct Case
+    {
+        int w, h;
+        int left, rule, right; // the header's text starts at left; its rule lies at y = rule and ends at right
+        juce::Point<int> badge;
+    };
+
+    // Header 30 and inset 12 design pixels; the badge 24 wide, 3 down and 36 in from the face's right
+    // edge; the version and the rule stop 6 short of it. At zoom 750/520 the face starts at x 145.
+    const Case cases[] = {
+        {520, 416, 12, 30, 478, {496, 15}},
+        {1040, 832, 24, 60, 956, {992, 30}},
+        {1040, 600, 162, 43, 834, {860, 21}},
+    };
 
     // Pixels of (nearly) that colour: anti-aliased text seldom hits it exactly.
-    const auto countIn = [&shot] (juce::Rectangle<int> area, juce::Colour colour)
+    const auto countIn = [] (const juce::Image& shot, juce::Rectangle<int> area, juce::Colour colour)
     {
         int n = 0;
 
@@ -132,14 +142,28 @@ TEST (EditorPixels, DrawnHeaderWithoutPanelArt)
         return n;
     };
 
-    EXPECT_GT (countIn ({12, 0, 150, 30}, cream), 20); // the name on the left
-    EXPECT_GT (countIn ({380, 0, 98, 30}, ash), 10);   // the version on the right, short of the badge
-    EXPECT_EQ (0, countIn ({180, 0, 200, 30}, cream)); // nothing in between
-    EXPECT_EQ (slate, shot.getPixelAt (200, 30));      // the rule under the header
-    EXPECT_EQ (slate, shot.getPixelAt (477, 30));      // ends 6 short of the badge at 484
-    EXPECT_EQ (ink, shot.getPixelAt (479, 30));
-    EXPECT_EQ (juce::Colours::red, shot.getPixelAt (496, 15)); // the badge
-    EXPECT_EQ (ink, shot.getPixelAt (260, 300));
+    for (const auto& c : cases)
+    {
+        editor.setSize (c.w, c.h);
+        const auto z = editor.zoom();
+        const auto scaled = [z] (float designPixels) { return juce::roundToInt (designPixels * z); };
+        const auto shot = test::snapshot (editor);
+
+        EXPECT_GT (countIn (shot, {c.left, 0, scaled (150), c.rule}, cream), 20) << c.w;             // the name, left
+        EXPECT_GT (countIn (shot, {c.right - scaled (60), 0, scaled (60), c.rule}, ash), 10) << c.w; // the version
+        EXPECT_EQ (0, countIn (shot, {c.left + scaled (170), 0, c.right - scaled (80) - c.left - scaled (170), c.rule},
+                               cream))
+            << c.w; // nothing in between
+        EXPECT_EQ (0, countIn (shot, {c.left, c.rule + 1, c.right - c.left, scaled (30)}, cream)) << c.w;
+
+        EXPECT_EQ (slate, shot.getPixelAt (c.left, c.rule)) << c.w;
+        EXPECT_EQ (slate, shot.getPixelAt (c.right - 1, c.rule)) << c.w;
+        EXPECT_EQ (ink, shot.getPixelAt (c.right + 1, c.rule)) << c.w;
+        EXPECT_EQ (ink, shot.getPixelAt (c.left - 2, c.rule)) << c.w;
+        EXPECT_EQ (ink, shot.getPixelAt ((c.left + c.right) / 2, c.rule + 1)) << c.w;
+        EXPECT_EQ (juce::Colours::red, shot.getPixelAt (c.badge.x, c.badge.y)) << c.w;
+        EXPECT_EQ (ink, shot.getPixelAt (c.w / 2, c.h / 2)) << c.w;
+    }
 }
 
 } // namespace

@@ -13,22 +13,23 @@ const juce::String catalogueOrder {"0123456789.-+% ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
 
 // A glyph sheet whose cell i is filled with test::cellColour (i): the colour at a cell's centre on the
 // canvas tells which character was drawn there.
-struct Sheet
+test::FixtureArt sheetArt (int cells, int cellWidth, int height, const juce::String& order)
+{
+    test::FixtureArt fixture;
+    fixture.add ("glyphs_png", test::stripPng (cells, cellWidth, height));
+
+    if (order.isNotEmpty())
+        fixture.addJson ("common_json", R"({"glyphs": {"order": ")" + order + R"("}})");
+
+    return fixture;
+}
+
+struct Sheet : test::LoadedArt
 {
     Sheet (int cells, int cellWidth, int height, const juce::String& order)
+        : LoadedArt (sheetArt (cells, cellWidth, height, order))
     {
-        fixture.add ("glyphs_png", test::stripPng (cells, cellWidth, height));
-
-        if (order.isNotEmpty())
-            fixture.addJson ("common_json", R"({"glyphs": {"order": ")" + order + R"("}})");
-
-        store = std::make_unique<ArtStore> (fixture.source());
-        art = ArtSet (*store);
     }
-
-    test::FixtureArt fixture;
-    std::unique_ptr<ArtStore> store;
-    ArtSet art;
 };
 
 struct Canvas

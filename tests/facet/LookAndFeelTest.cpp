@@ -22,14 +22,27 @@ TEST (LookAndFeel, PaletteReplacesTheStockScheme)
         juce::Colour colour;
     };
 
+    const juce::Colour none = juce::Colours::transparentBlack;
     const Case cases[] = {
         {juce::ResizableWindow::backgroundColourId, ink},
         {juce::Slider::rotarySliderFillColourId, ember},
         {juce::Slider::rotarySliderOutlineColourId, rust},
-        {juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack},
+        {juce::Slider::thumbColourId, cream},
+        {juce::Slider::textBoxTextColourId, cream},
+        {juce::Slider::textBoxBackgroundColourId, none},
+        {juce::Slider::textBoxOutlineColourId, none},
+        {juce::Label::textColourId, cream},
         {juce::TextButton::buttonColourId, charcoal},
+        {juce::TextButton::buttonOnColourId, ember},
+        {juce::TextButton::textColourOffId, cream},
         {juce::TextButton::textColourOnId, ink},
+        {juce::ToggleButton::textColourId, cream},
+        {juce::ToggleButton::tickColourId, ember},
+        {juce::ComboBox::backgroundColourId, charcoal},
+        {juce::ComboBox::textColourId, cream},
         {juce::ComboBox::outlineColourId, slate},
+        {juce::PopupMenu::backgroundColourId, charcoal},
+        {juce::PopupMenu::textColourId, cream},
         {juce::PopupMenu::highlightedBackgroundColourId, ember},
         {juce::PopupMenu::highlightedTextColourId, ink},
     };
@@ -37,8 +50,15 @@ TEST (LookAndFeel, PaletteReplacesTheStockScheme)
     for (const auto& c : cases)
         EXPECT_EQ (c.colour, lf.findColour (c.id)) << std::hex << c.id;
 
-    EXPECT_EQ (juce::Colour (0xff7ed07e), leaf);
-    EXPECT_EQ (juce::Colour (0xffffc857), amber);
+    // The palette itself, as every face of the catalogue knows it.
+    const std::pair<juce::Colour, juce::uint32> palette[] = {
+        {ink, 0xff1f1d1b},   {charcoal, 0xff2a2724}, {slate, 0xff4a453f}, {cream, 0xfff2e9dc}, {ash, 0xff9a918a},
+        {ember, 0xffff7a3d}, {rust, 0xff8a4a2a},     {leaf, 0xff7ed07e},  {amber, 0xffffc857},
+    };
+
+    for (const auto& [colour, argb] : palette)
+        EXPECT_EQ (argb, colour.getARGB()) << std::hex << argb;
+
     EXPECT_FLOAT_EQ (13.0f, plainFont (13.0f).getHeight());
     EXPECT_TRUE (boldFont (13.0f).isBold());
 }
@@ -104,10 +124,9 @@ TEST (LookAndFeel, KnobFromAFrameStripPicksTheNearestFrame)
 {
     test::FixtureArt fixture;
     fixture.add ("dial_png", test::stripPng (64, 4, 4)).addJson ("art_json", R"({"frames": {"dial": 64}})");
-    ArtStore store (fixture.source());
-    ArtSet art (store);
+    test::LoadedArt dial (std::move (fixture));
     LookAndFeel lf;
-    lf.art = &art;
+    lf.art = &dial.art;
 
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setBounds (0, 0, 40, 40);
@@ -146,12 +165,9 @@ TEST (LookAndFeel, SingleImageKnobTurnsWithTheValue)
     juce::Image image (juce::Image::ARGB, 20, 20, true);
     image.clear ({0, 0, 20, 10}, juce::Colours::red);
     image.clear ({0, 10, 20, 10}, juce::Colours::blue);
-    test::FixtureArt fixture;
-    fixture.add ("knob_png", test::pngOf (image));
-    ArtStore store (fixture.source());
-    ArtSet art (store);
+    test::LoadedArt knob ({{"knob_png", test::pngOf (image)}});
     LookAndFeel lf;
-    lf.art = &art;
+    lf.art = &knob.art;
 
     juce::Slider slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
     slider.setRotaryParameters (0.0f, juce::MathConstants<float>::pi, true);
@@ -171,12 +187,9 @@ TEST (LookAndFeel, SingleImageKnobTurnsWithTheValue)
 
 TEST (LookAndFeel, ToggleFromArtShowsItsStateFrame)
 {
-    test::FixtureArt fixture;
-    fixture.add ("toggle_png", test::stripPng (2, 10, 10));
-    ArtStore store (fixture.source());
-    ArtSet art (store);
+    test::LoadedArt toggleArt ({{"toggle_png", test::stripPng (2, 10, 10)}});
     LookAndFeel lf;
-    lf.art = &art;
+    lf.art = &toggleArt.art;
 
     juce::ToggleButton toggle ("");
     toggle.setBounds (0, 0, 40, 20);
