@@ -2,15 +2,28 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
+#include <string>
+
 /** A fresh, empty folder for one test, removed with everything in it afterwards. */
 class ScratchFolder
 {
 public:
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vantorel-host-test", "", false))
+        : folder (makeUniqueFolder ("vantorel-host-test"))
     {
-        folder.createDirectory();
+    }
+
+    /** A new folder in the system's temporary folder, made atomically (tests run in parallel). */
+    static juce::File makeUniqueFolder (const juce::String& prefix)
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile (prefix + "-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+        if (mkdtemp (pattern.data()) == nullptr)
+            return {};
+        return juce::File (pattern);
     }
 
     ~ScratchFolder()

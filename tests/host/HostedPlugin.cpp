@@ -1,0 +1,80 @@
+#include "HostedPlugin.h"
+
+#include "ScratchFolder.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+juce::File& lv2Home()
+{
+    static juce::File home;
+    return home;
+}
+} // namespace
+
+juce::String HostedPlugin::identifier() const
+{
+    return format == Format::vst3 ? juce::String (VANTOREL_VST3_BUNDLE) : juce::String (VANTOREL_LV2_URI);
+}
+
+juce::AudioPluginFormatManager& HostedPlugin::formatManager()
+{
+    static juce::AudioPluginFormatManager manager;
+
+    if (manager.getNumFormats() == 0)
+        manager.addDefaultFormats();
+
+    return manager;
+}
+
+juce::AudioPluginFormat& HostedPlugin::pluginFormat() const
+{
+    const juce::String wanted = format == Format::vst3 ? "VST3" : "LV2";
+
+    for (auto* candidate : formatManager().getFormats())
+        if (candidate->getName() == wanted)
+            return *candidate;
+
+    jassertfalse;
+    return *formatManager().getFormat (0);
+}
+
+juce::OwnedArray<juce::PluginDescription> HostedPlugin::findTypes() const
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    pluginFormat().findAllTypesForFile (types, identifier());
+    return types;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::instantiate (double sampleRate, int blockSize,
+                                                                      juce::String& error) const
+{
+    const auto types = findTypes();
+
+    if (types.isEmpty())
+    {
+        error = "no plug-in found for " + identifier();
+        return nullptr;
+    }
+
+    return formatManager().createPluginInstance (*types[0], sampleRate, blockSize, error);
+}
+
+void HostedPlugin::installLv2BundleForThisProcess()
+{
+    auto& home = lv2Home();
+    home = ScratchFolder::makeUniqueFolder ("vantorel-lv2-home");
+    const juce::File bundle (VANTOREL_LV2_BUNDLE);
+    const auto folder = home.getChildFile (".lv2");
+    folder.createDirectory();
+    bundle.createSymbolicLink (folder.getChildFile (bundle.getFileName()), true);
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+}
+
+void HostedPlugin::removeLv2Home()
+{
+    if (lv2Home() != juce::File())
+        lv2Home().deleteRecursively (false);
+}
