@@ -1,5 +1,6 @@
-// The audio routine must neither allocate nor lock. This executable replaces the global
-// allocation functions and wraps the pthread mutex calls; both count only while the calling
+// The audio routine must neither allocate, free nor lock. This executable replaces the
+// global allocation functions and the C allocator (JUCE's HeapBlock and MemoryBlock use
+// malloc directly) and wraps the pthread lock calls; all of them count only while the calling
 // thread has armed them, so JUCE's own threads (timers, message queue) cannot disturb the
 // result. Locks built on atomics alone (juce::SpinLock) are invisible here; the routine takes
 // none: it reads parameters through the tree's atomics and writes only relaxed atomics.
@@ -9,21 +10,56 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <mutex>
 #include <new>
 #include <pthread.h>
+#include <shared_mutex>
+
+// A sanitizer brings its own allocator; under one only operator new and delete are counted.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTOREL_COUNT_MALLOC 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VANTOREL_COUNT_MALLOC 0
+#endif
+#endif
+#ifndef VANTOREL_COUNT_MALLOC
+#define VANTOREL_COUNT_MALLOC 1
+#endif
 
 namespace
 {
 thread_local bool armed = false;
 std::atomic<int> allocations {0};
+std::atomic<int> deallocations {0};
 std::atomic<int> lockCalls {0};
 
-void* allocate (std::size_t size, std::size_t alignment = 0)
+void count (std::atomic<int>& counter) noexcept
 {
     if (armed)
-        allocations.fetch_add (1);
+        counter.fetch_add (1, std::memory_order_relaxed);
+}
+
+/** Counts allocations, frees and lock calls made by this thread inside its scope. */
+struct Watch
+{
+    Watch()
+    {
+        allocations = 0;
+        deallocations = 0;
+        lockCalls = 0;
+        armed = true;
+    }
+    ~Watch() { armed = false; }
+};
+
+void* allocate (std::size_t size, std::size_t alignment = 0) noexcept
+{
+    if (!VANTOREL_COUNT_MALLOC)
+        count (allocations); // otherwise malloc below counts it
 
     if (size == 0)
         size = 1;
@@ -42,25 +78,73 @@ void* allocate (std::size_t size, std::size_t alignment = 0)
     return memory;
 }
 
-/** Counts allocations and mutex calls made by this thread inside its scope. */
-struct Watch
+void release (void* memory) noexcept
 {
-    Watch()
-    {
-        allocations = 0;
-        lockCalls = 0;
-        armed = true;
-    }
-    ~Watch() { armed = false; }
-};
+    if (!VANTOREL_COUNT_MALLOC && memory != nullptr)
+        count (deallocations);
 
-using MutexFunction = int (*) (pthread_mutex_t*);
+    std::free (memory);
+}
 
-MutexFunction nextMutexFunction (const char* name)
+template <typename Object>
+using LockFunction = int (*) (Object*);
+
+template <typename Object>
+LockFunction<Object> nextLockFunction (const char* name)
 {
-    return reinterpret_cast<MutexFunction> (dlsym (RTLD_NEXT, name));
+    return reinterpret_cast<LockFunction<Object>> (dlsym (RTLD_NEXT, name));
+}
+
+template <typename Object>
+int countLock (LockFunction<Object> next, Object* object)
+{
+    count (lockCalls);
+    return next (object);
 }
 } // namespace
+
+#if VANTOREL_COUNT_MALLOC
+// glibc's own entry points, which the replacements below hand on to.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
+extern "C" void __libc_free (void*);
+
+// The executable's definitions win over libc's for every caller in the process.
+extern "C" void* malloc (std::size_t size) noexcept
+{
+    count (allocations);
+    return __libc_malloc (size);
+}
+extern "C" void* calloc (std::size_t number, std::size_t size) noexcept
+{
+    count (allocations);
+    return __libc_calloc (number, size);
+}
+extern "C" void* realloc (void* memory, std::size_t size) noexcept
+{
+    count (allocations);
+    return __libc_realloc (memory, size);
+}
+extern "C" int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
+{
+    count (allocations);
+    *memory = __libc_memalign (alignment, size);
+    return *memory != nullptr ? 0 : ENOMEM;
+}
+extern "C" void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+{
+    count (allocations);
+    return __libc_memalign (alignment, size);
+}
+extern "C" void free (void* memory) noexcept
+{
+    if (memory != nullptr)
+        count (deallocations);
+    __libc_free (memory);
+}
+#endif
 
 // Global replacements: these are what the whole executable, JUCE included, allocates through.
 void* operator new (std::size_t size)
@@ -93,79 +177,149 @@ void* operator new[] (std::size_t size, std::align_val_t alignment)
 }
 void operator delete (void* memory) noexcept
 {
-    std::free (memory);
+    release (memory);
 }
 void operator delete[] (void* memory) noexcept
 {
-    std::free (memory);
+    release (memory);
+}
+void operator delete (void* memory, std::align_val_t) noexcept
+{
+    release (memory);
+}
+void operator delete[] (void* memory, std::align_val_t) noexcept
+{
+    release (memory);
 }
 #if __cpp_sized_deallocation
 void operator delete (void* memory, std::size_t) noexcept
 {
-    std::free (memory);
+    release (memory);
 }
-#endif
-#if __cpp_sized_deallocation
 void operator delete[] (void* memory, std::size_t) noexcept
 {
-    std::free (memory);
+    release (memory);
 }
-#endif
-void operator delete (void* memory, std::align_val_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::align_val_t) noexcept
-{
-    std::free (memory);
-}
-#if __cpp_sized_deallocation
 void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
 {
-    std::free (memory);
+    release (memory);
 }
-#endif
-#if __cpp_sized_deallocation
 void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
 {
-    std::free (memory);
+    release (memory);
 }
 #endif
 
-// The executable's definitions win over libc's for every caller in the process.
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
-    static const auto next = nextMutexFunction ("pthread_mutex_lock");
-    if (armed)
-        lockCalls.fetch_add (1);
-    return next (mutex);
+    static const auto next = nextLockFunction<pthread_mutex_t> ("pthread_mutex_lock");
+    return countLock (next, mutex);
 }
-
 extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
 {
-    static const auto next = nextMutexFunction ("pthread_mutex_trylock");
-    if (armed)
-        lockCalls.fetch_add (1);
-    return next (mutex);
+    static const auto next = nextLockFunction<pthread_mutex_t> ("pthread_mutex_trylock");
+    return countLock (next, mutex);
+}
+extern "C" int pthread_rwlock_rdlock (pthread_rwlock_t* lock)
+{
+    static const auto next = nextLockFunction<pthread_rwlock_t> ("pthread_rwlock_rdlock");
+    return countLock (next, lock);
+}
+extern "C" int pthread_rwlock_wrlock (pthread_rwlock_t* lock)
+{
+    static const auto next = nextLockFunction<pthread_rwlock_t> ("pthread_rwlock_wrlock");
+    return countLock (next, lock);
 }
 
 namespace
 {
+struct Counts
+{
+    int allocations, deallocations, locks;
+};
+
+TEST (RealtimeSafety, TheCountersSeeAllocationsFreesAndLocks)
+{
+    struct Case
+    {
+        const char* what;
+        void (*run)();
+        Counts expected;
+        bool needsMallocCounting;
+    };
+    const Case cases[] = {
+        {"new and delete",
+         []
+         {
+             int* volatile escaped = new int (3); // volatile: the compiler may not elide it
+             delete escaped;
+         },
+         {1, 1, 0},
+         false},
+        {"a HeapBlock",
+         []
+         {
+             juce::HeapBlock<float> block (64);
+             block[0] = 1.0f;
+         },
+         {1, 1, 0},
+         true},
+        {"calloc and realloc",
+         []
+         {
+             void* volatile memory = std::calloc (4, 4);
+             memory = std::realloc (memory, 1 << 16);
+             std::free (memory);
+         },
+         {2, 1, 0},
+         true},
+        {"a std::mutex",
+         []
+         {
+             std::mutex mutex;
+             const std::lock_guard<std::mutex> lock (mutex);
+         },
+         {0, 0, 1},
+         false},
+        {"a CriticalSection",
+         []
+         {
+             const juce::CriticalSection section;
+             const juce::ScopedLock lock (section);
+             const juce::ScopedTryLock tryLock (section);
+         },
+         {0, 0, 2},
+         false},
+        {"a shared_mutex both ways",
+         []
+         {
+             std::shared_mutex mutex;
+             {
+                 const std::shared_lock<std::shared_mutex> reader (mutex);
+             }
+             const std::unique_lock<std::shared_mutex> writer (mutex);
+         },
+         {0, 0, 2},
+         false},
+    };
+
+    for (const auto& c : cases)
+    {
+        if (c.needsMallocCounting && !VANTOREL_COUNT_MALLOC)
+            continue;
+
+        {
+            const Watch watch;
+            c.run();
+        }
+        EXPECT_EQ (allocations.load(), c.expected.allocations) << c.what;
+        EXPECT_EQ (deallocations.load(), c.expected.deallocations) << c.what;
+        EXPECT_EQ (lockCalls.load(), c.expected.locks) << c.what;
+    }
+}
+
 using vantorel::test::FakePlayHead;
 using vantorel::test::setPlain;
-
-TEST (RealtimeSafety, TheCountersSeeAllocationsAndLocks)
-{
-    {
-        const Watch watch;
-        int* volatile escaped = new int (3); // volatile: the compiler may not elide it
-        delete escaped;
-        std::mutex mutex;
-        const std::lock_guard<std::mutex> lock (mutex);
-    }
-    EXPECT_EQ (allocations.load(), 1);
-    EXPECT_EQ (lockCalls.load(), 1);
-}
 
 void runScenario (VantorelProcessor& processor, int numChannels)
 {
@@ -185,9 +339,13 @@ void runScenario (VantorelProcessor& processor, int numChannels)
         position += samples;
     };
 
-    // The first block may touch lazily created framework state; it is not counted.
+    // The first block after a prepare counts like any other.
     fill (512);
-    processor.processBlock (buffer, midi);
+    {
+        const Watch watch;
+        processor.processBlock (buffer, midi);
+        ASSERT_EQ (allocations.load() + deallocations.load() + lockCalls.load(), 0) << "first block";
+    }
 
     const char* const bands[] = {"weight", "body", "box", "voice", "bite", "air"};
     int step = 0;
@@ -223,6 +381,7 @@ void runScenario (VantorelProcessor& processor, int numChannels)
                 processor.processBlock (buffer, midi);
 
             ASSERT_EQ (allocations.load(), 0) << "round " << round << ", " << samples << " samples";
+            ASSERT_EQ (deallocations.load(), 0) << "round " << round << ", " << samples << " samples";
             ASSERT_EQ (lockCalls.load(), 0) << "round " << round << ", " << samples << " samples";
         }
     }
