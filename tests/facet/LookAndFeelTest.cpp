@@ -208,10 +208,96 @@ TEST (LookAndFeel, ToggleFromArtShowsItsStateFrame)
     EXPECT_NEAR (test::cellColour (1).overlaidWith (cream.withAlpha (0.08f)).getRed(), centre (true, true).getRed(), 2);
     EXPECT_GT (centre (true, true).getRed(), test::cellColour (1).getRed() + 10); // the hover sheen
 
+    // The caption: glyph lettering (here its font fallback, in cream) across the middle 40 % of the
+    // height, unless a panel is there to print it.
+    const auto captionPixels = [&] (LookAndFeel& withArt, juce::Rectangle<int> where)
+    {
+        const auto render = [&withArt] (const juce::String& text)
+        {
+            juce::ToggleButton captioned (text);
+            captioned.setBounds (0, 0, 100, 50);
+            juce::Image image (juce::Image::ARGB, 100, 50, true);
+            juce::Graphics g (image);
+            withArt.drawToggleButton (g, captioned, false, false);
+            return image;
+        };
+
+        const auto plain = render ({}), captioned = render ("ON");
+        int n = 0;
+
+        for (int y = where.getY(); y < where.getBottom(); ++y)
+            for (int x = where.getX(); x < where.getRight(); ++x)
+                n += captioned.getPixelAt (x, y) != plain.getPixelAt (x, y) ? 1 : 0;
+
+        return n;
+    };
+
+    const juce::Rectangle<int> whole (0, 0, 100, 50), captionBox (2, 15, 96, 20);
+    EXPECT_GT (captionPixels (lf, captionBox), 20);
+    EXPECT_EQ (captionPixels (lf, captionBox), captionPixels (lf, whole));
+
+    test::LoadedArt withPanel ({{"toggle_png", test::stripPng (2, 10, 10)}, {"panel_png", test::solidPng (4, 4, ink)}});
+    LookAndFeel panelled;
+    panelled.art = &withPanel.art;
+    EXPECT_EQ (0, captionPixels (panelled, whole));
+
     // Without art: a plain plate, captioned in ink when on.
     lf.art = nullptr;
     EXPECT_EQ (ember, centre (true, false));
     EXPECT_EQ (charcoal, centre (false, false));
+}
+
+TEST (LookAndFeel, ButtonFromArtShowsOnAndHoverFrames)
+{
+    struct Case
+    {
+        int frames; // of the strip; 2 is also the count when art.json says nothing
+        bool toggled, highlighted, down;
+        int frame;
+    };
+
+    // A third frame, when there is one, is the hover of an off button; a pressed button shows on.
+    const Case cases[] = {
+        {3, false, false, false, 0}, {3, false, true, false, 2}, {3, true, true, false, 1},
+        {3, false, true, true, 1},   {2, false, true, false, 0}, // no hover frame
+        {2, false, false, true, 1},  {2, true, false, false, 1},
+    };
+
+    juce::TextButton button;
+    button.setBounds (0, 0, 40, 20);
+
+    for (const auto& c : cases)
+    {
+        test::FixtureArt fixture;
+        fixture.add ("button_png", test::stripPng (c.frames, 10, 10));
+
+        if (c.frames != 2)
+            fixture.addJson ("art_json", R"({"frames": {"button": )" + juce::String (c.frames) + "}}");
+
+        test::LoadedArt buttonArt (std::move (fixture));
+        LookAndFeel lf;
+        lf.art = &buttonArt.art;
+
+        button.setToggleState (c.toggled, juce::dontSendNotification);
+        juce::Image image (juce::Image::ARGB, 40, 20, true);
+        {
+            juce::Graphics g (image);
+            lf.drawButtonBackground (g, button, juce::Colours::red, c.highlighted, c.down);
+        }
+
+        EXPECT_EQ (test::cellColour (c.frame), image.getPixelAt (20, 10))
+            << c.frames << c.toggled << c.highlighted << c.down;
+        EXPECT_EQ (0, image.getPixelAt (0, 10).getAlpha()); // drawn inset by 1
+    }
+}
+
+TEST (LookAndFeel, SliderTextBoxUsesThePlainFontCentred)
+{
+    LookAndFeel lf;
+    juce::Slider slider;
+    std::unique_ptr<juce::Label> box (lf.createSliderTextBox (slider));
+    EXPECT_FLOAT_EQ (14.0f, box->getFont().getHeight());
+    EXPECT_EQ (juce::Justification::centred, box->getJustificationType().getFlags());
 }
 
 TEST (LookAndFeel, PlainButtonPlate)
