@@ -8,7 +8,8 @@
 # the tests, the tools they run and the fuzzers; build-tsan builds the concurrency test
 # alone. JUCE is compiled once per tree, in vantorel_juce.
 #
-#   VANTOREL_FUZZ_RUNS    executions per fuzzer (default 20000; 0 skips fuzzing)
+#   VANTOREL_FUZZ_RUNS    executions per fuzzer (default: each fuzzer's own count below,
+#                         about half a minute each; 0 skips fuzzing)
 #   VANTOREL_FUZZ_SECONDS upper bound on each fuzzer's run (default 60)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -16,7 +17,7 @@ checks=$root/tools/checks
 asan=${VANTOREL_ASAN_DIR:-$root/build-asan}
 tsan=${VANTOREL_TSAN_DIR:-$root/build-tsan}
 jobs=$(nproc)
-fuzz_runs=${VANTOREL_FUZZ_RUNS:-20000}
+fuzz_runs=${VANTOREL_FUZZ_RUNS:-}
 fuzz_seconds=${VANTOREL_FUZZ_SECONDS:-60}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
@@ -52,19 +53,33 @@ cmake --build "$asan" --parallel "$jobs"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --test-dir "$asan" --output-on-failure --parallel "$jobs"
 
-if [ "$fuzz_runs" -gt 0 ]; then
+# Runs per fuzzer, sized to its speed under the sanitizers.
+default_runs() {
+    case $1 in
+        fuzz_engine_audio) echo 30000 ;;
+        fuzz_processor_audio) echo 15000 ;;
+        fuzz_state) echo 50000 ;;
+        *) echo 20000 ;;
+    esac
+}
+
+if [ "${fuzz_runs:-1}" -gt 0 ]; then
     for fuzzer in "${fuzzers[@]}"; do
         name=${fuzzer#fuzz_}
+        runs=${fuzz_runs:-$(default_runs "$fuzzer")}
+        dict=()
+        [ -f "$root/tests/fuzz/$name.dict" ] && dict=(-dict="$root/tests/fuzz/$name.dict")
         seeds=$root/tests/fuzz/corpus/$name
         work=$asan/fuzz/$name
+        rm -rf "$work"
         mkdir -p "$work" "$asan/fuzz/artifacts"
-        echo "-- $fuzzer: $fuzz_runs runs, at most ${fuzz_seconds}s"
+        echo "-- $fuzzer: $runs runs, at most ${fuzz_seconds}s"
         exe=$(find "$asan/tests/fuzz" -maxdepth 1 -type f -name "$fuzzer" | head -n1)
         # The working corpus starts from the committed seeds; what it grows stays in the
         # build tree.
         log=$asan/fuzz/$name.log
-        if ! "$exe" -seed=1 -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$asan/fuzz/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
+        if ! "$exe" -seed=1 -runs="$runs" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 \
+            "${dict[@]}" -print_final_stats=1 -artifact_prefix="$asan/fuzz/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
             tail -n 80 "$log"
             echo "$fuzzer failed; the input is in $asan/fuzz/artifacts/"
             exit 1
@@ -81,5 +96,5 @@ if [ -z "$(targets_matching "$asan" concurrency_tests)" ]; then
 fi
 configure "$tsan" thread
 cmake --build "$tsan" --parallel "$jobs" --target concurrency_tests
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$tsan" --output-on-failure -L concurrency
+# Run directly: only this one test executable exists in the tree.
+xvfb-run -a -s "-screen 0 1920x1080x24" "$tsan/tests/reliability/concurrency_tests"

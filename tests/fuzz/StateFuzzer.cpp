@@ -1,0 +1,218 @@
+// Saved state from a damaged project, a foreign plug-in or a hostile file goes straight
+// into setStateInformation. Whatever the bytes:
+// - nothing crashes and no sanitizer reports;
+// - a block the reader rejects leaves all eight parameters exactly as they were;
+// - an accepted block leaves every parameter inside its range;
+// - the block that getStateInformation then writes restores to the very same values.
+
+#include "FuzzInput.h"
+#include "Parameters.h"
+#include "VantorelProcessor.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" size_t LLVMFuzzerMutate (uint8_t* data, size_t size, size_t maxSize);
+extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t maxSize, unsigned int seed);
+
+namespace
+{
+namespace params = vantorel::parameters;
+using Values = std::array<float, params::count>;
+
+[[noreturn]] void fail (const char* what, int index, float before, float after)
+{
+    std::fprintf (stderr, "%s: %s was %g, is %g\n", what, index >= 0 ? params::ids[(size_t) index] : "-",
+                  (double) before, (double) after);
+    std::abort();
+}
+
+Values valuesOf (const VantorelProcessor& processor)
+{
+    Values values {};
+    for (int i = 0; i < params::count; ++i)
+        values[(size_t) i] = processor.parameters.getRawParameterValue (params::ids[(size_t) i])->load();
+    return values;
+}
+
+bool sameBits (float a, float b)
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+
+// Known fault, reported: a value text that reads as NaN ("nan") is applied as a NaN,
+// which the framework's range limit lets through (HostileInput.DISABLED_StoredNaN...
+// shows it), and saving a NaN then runs into undefined behaviour inside the framework's
+// number formatting. Until the restore drops such values, an input that leaves a NaN
+// parameter ends there, so that fuzzing goes on past it; set this to false once fixed.
+constexpr bool nanFromStateIsKnown = true;
+
+bool inRange (int index, float value)
+{
+    if (index < params::stereo)
+        return value >= params::minDecibels && value <= params::maxDecibels;
+    if (index == params::stereo)
+        return value == 0.0f || value == 1.0f || value == 2.0f;
+    return value == 0.0f || value == 1.0f;
+}
+
+/** A start that differs from the defaults, so a block that wrongly resets parameters
+    shows up as a change. */
+void setStart (VantorelProcessor& processor)
+{
+    static const Values start {1.25f, -0.5f, 2.0f, -2.75f, 0.125f, -3.0f, 2.0f, 1.0f};
+    for (int i = 0; i < params::count; ++i)
+    {
+        auto* p = processor.parameters.getParameter (params::ids[(size_t) i]);
+        p->setValueNotifyingHost (p->convertTo0to1 (start[(size_t) i]));
+    }
+}
+
+// Known fault, reported: the framework's XML reader never returns from an element whose
+// content holds a processing instruction ("<?...?>") followed by text: it steps back
+// before the instruction and skips it again, for ever, allocating as it goes
+// (tests/fuzz/known/state_reader_hang shows it). Our blocks carry one only
+// as the leading prolog, so until setStateInformation refuses any other, inputs with
+// one elsewhere are skipped; set this to false once that is fixed.
+constexpr bool readerHangIsKnown = true;
+
+// Known fault, reported: the framework decodes the block's text as UTF-8 without checking
+// it, and a lead byte near the end makes its XML reader step over the terminating zero and
+// read past the text's buffer (tests/fuzz/known/state_invalid_utf8 shows it under
+// AddressSanitizer). Until setStateInformation refuses text that is not valid UTF-8, such
+// inputs are skipped; set this to false once that is fixed.
+constexpr bool invalidUtf8IsKnown = true;
+
+bool textIsInvalidUtf8 (const uint8_t* data, size_t size)
+{
+    if (size <= 8)
+        return false;
+    const auto count = (int) juce::ByteOrder::littleEndianInt (data + 4);
+    const int length = juce::jmin ((int) juce::jmin (size - 8, (size_t) std::numeric_limits<int>::max()), count);
+    return length > 0 && !juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data + 8), length);
+}
+
+bool holdsProcessingInstructionAfterProlog (const uint8_t* data, size_t size)
+{
+    constexpr size_t textStart = 8;
+    for (size_t i = textStart + 1; i + 1 < size; ++i)
+        if (data[i] == '<' && data[i + 1] == '?')
+            return true;
+    return false;
+}
+
+// Known fault, reported: a restored PARAM with two "value" attributes sets the parameter
+// from one of them while the tree keeps the other, and the next save writes the one the
+// parameter did not take (tests/fuzz/known/state_duplicate_value shows it). Until the
+// restore writes the applied values back, the round trip below is not held to such
+// inputs; set this to false once that is fixed.
+constexpr bool duplicateAttributeIsKnown = true;
+
+bool hasDuplicateAttribute (const juce::XmlElement& state)
+{
+    for (const auto* child : state.getChildIterator())
+        for (int a = 0; a < child->getNumAttributes(); ++a)
+            for (int b = a + 1; b < child->getNumAttributes(); ++b)
+                if (child->getAttributeName (a) == child->getAttributeName (b))
+                    return true;
+    return false;
+}
+
+/** What the processor's reader accepts: the framework's binary XML of a "STATE" tree. */
+bool readerAccepts (const uint8_t* data, size_t size)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+    return xml != nullptr && xml->hasTagName ("STATE");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    // Parameters and their tree expect JUCE's message manager, as in any host. It stays
+    // up until the process ends: shutting JUCE down from a static destructor would run
+    // after JUCE's own statics are gone.
+    juce::initialiseJuce_GUI();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return 0;
+
+    if ((readerHangIsKnown && holdsProcessingInstructionAfterProlog (data, size)) ||
+        (invalidUtf8IsKnown && textIsInvalidUtf8 (data, size)))
+        return 0;
+
+    VantorelProcessor processor;
+    setStart (processor);
+    const auto before = valuesOf (processor);
+
+    processor.setStateInformation (data, (int) size);
+    const auto after = valuesOf (processor);
+
+    if (!readerAccepts (data, size))
+    {
+        for (int i = 0; i < params::count; ++i)
+            if (!sameBits (before[(size_t) i], after[(size_t) i]))
+                fail ("rejected block changed a parameter", i, before[(size_t) i], after[(size_t) i]);
+    }
+    else
+    {
+        if (nanFromStateIsKnown)
+            for (float value : after)
+                if (std::isnan (value))
+                    return 0;
+
+        for (int i = 0; i < params::count; ++i)
+            if (!inRange (i, after[(size_t) i]))
+                fail ("accepted block left a parameter out of range", i, before[(size_t) i], after[(size_t) i]);
+    }
+
+    if (duplicateAttributeIsKnown)
+        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size))
+            if (hasDuplicateAttribute (*xml))
+                return 0;
+
+    // Whatever state we are in now, saving it and restoring that block elsewhere gives
+    // the same values. (The block itself may still carry a value text that was out of
+    // range in the input; restoring limits it again.)
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    VantorelProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+    const auto again = valuesOf (restored);
+
+    for (int i = 0; i < params::count; ++i)
+        if (!sameBits (after[(size_t) i], again[(size_t) i]))
+        {
+            std::fprintf (stderr, "saved block:\n%s\n", saved.toString().toRawUTF8() + 8);
+            fail ("saved block restored differently", i, after[(size_t) i], again[(size_t) i]);
+        }
+
+    return 0;
+}
+
+// Most random changes to a block break its header (magic number and byte count) and are
+// rejected at once. Half of the time, change only the XML text and write a header that
+// fits, so that the XML reader and the restore behind it get the mutations.
+extern "C" size_t LLVMFuzzerCustomMutator (uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    constexpr size_t header = 8;
+    static constexpr uint8_t magic[4] = {0x56, 0x43, 0x32, 0x21}; // "VC2!"
+
+    if ((seed & 1u) == 0 || maxSize <= header + 1 || size < header || std::memcmp (data, magic, 4) != 0)
+        return LLVMFuzzerMutate (data, size, maxSize);
+
+    const size_t text = LLVMFuzzerMutate (data + header, size - header, maxSize - header);
+    const auto count = (uint32_t) text;
+    for (int i = 0; i < 4; ++i)
+        data[4 + i] = (uint8_t) (count >> (8 * i));
+    return header + text;
+}
