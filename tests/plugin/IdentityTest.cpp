@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace
 {
 
@@ -62,6 +65,37 @@ TEST (Identity, IdentifiersComeFromTheMakersDomain)
 
     EXPECT_EQ (juce::String (vantorel::identity::bundleIdentifier), reversed.joinIntoString (".") + ".vantorel");
     EXPECT_EQ (juce::String (vantorel::identity::lv2Uri), "https://" + domain + "/plugins/vantorel");
+}
+
+TEST (Identity, PageTableSlotsNameTheParametersByIdentifier)
+{
+    namespace params = vantorel::parameters;
+    const juce::File file (VANTOREL_PAGE_TABLE_PATH);
+    EXPECT_EQ (file.getFileName(), vantorel::identity::pageTableFile);
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    const auto* layouts = xml->getChildByName ("PageTableLayouts");
+    ASSERT_NE (layouts, nullptr);
+    const auto* plugin = layouts->getChildByName ("Plugin");
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getChildElementAllSubText ("Desc", {}), vantorel::identity::productName);
+
+    std::set<juce::String> paged;
+
+    for (const auto* page : plugin->getChildWithTagNameIterator ("Page"))
+    {
+        for (const auto* slot : page->getChildWithTagNameIterator ("Slot"))
+        {
+            const auto id = slot->getStringAttribute ("param");
+            const auto* known = std::find_if (params::ids.begin(), params::ids.end(),
+                                              [&] (const char* candidate) { return id == candidate; });
+            ASSERT_NE (known, params::ids.end()) << id;
+            EXPECT_EQ (slot->getStringAttribute ("name"), params::names[(size_t) (known - params::ids.begin())]);
+            paged.insert (id);
+        }
+    }
+
+    EXPECT_EQ (paged.size(), (size_t) params::count);
 }
 
 TEST (Identity, EditorIsTheProductFace)
