@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 namespace facet
 {
@@ -100,6 +103,44 @@ TEST (ArtSharing, CacheLivesWhileHeldAndKeysBySource)
     }
 
     EXPECT_TRUE (watch.expired());
+}
+
+TEST (ArtSharing, ThreadsAgreeOnOneCacheAndOneStore)
+{
+    FixtureArt fixture;
+    fixture.addJson ("art_json", R"({"frames": {"knob": 4}})")
+        .add ("knob_png", test::solidPng (2, 2, juce::Colours::red));
+    const auto source = fixture.source();
+
+    constexpr int threadCount = 8;
+    std::vector<std::shared_ptr<ArtStoreCache>> caches (threadCount);
+    std::vector<ArtStore*> stores (threadCount);
+    std::atomic<bool> go {false};
+    std::vector<std::thread> threads;
+
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back (
+            [&, i]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+
+                caches[(size_t) i] = ArtStoreCache::shared();
+                stores[(size_t) i] = caches[(size_t) i]->storeFor (source);
+            });
+
+    go = true;
+
+    for (auto& t : threads)
+        t.join();
+
+    for (int i = 1; i < threadCount; ++i)
+    {
+        EXPECT_EQ (caches[0], caches[(size_t) i]);
+        EXPECT_EQ (stores[0], stores[(size_t) i]);
+    }
+
+    EXPECT_EQ (4, frameCount (stores[0]->config(), "knob", 1));
 }
 
 } // namespace
