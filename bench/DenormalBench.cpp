@@ -34,10 +34,9 @@ struct Guard
     const unsigned int saved;
 };
 
-void steadyWork (benchmark::State& state)
+void denormals (benchmark::State& state, Input input, bool guarded)
 {
-    const auto input = (Input) state.range (0);
-    const Guard guard (state.range (1) != 0);
+    const Guard guard (guarded);
 
     EqEngine engine;
     engine.prepare (48000.0, true, {2.0, -1.5, 1.0, -2.5, 3.0, -3.0}, StereoMode::both, false);
@@ -91,7 +90,11 @@ void steadyWork (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (steadyWork)
-    ->ArgNames ({"input", "guarded"})
-    ->ArgsProduct ({{ordinary, subnormal, fadingTail}, {1, 0}})
-    ->Unit (benchmark::kMicrosecond);
+// The guarded rows are the product's case: subnormal input and the fading tail should cost
+// what ordinary input does (within 10 %).
+BENCHMARK_CAPTURE (denormals, ordinaryInput, ordinary, true)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (denormals, subnormalInput, subnormal, true)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (denormals, fadingTail, fadingTail, true)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (denormals, ordinaryInputUnguarded, ordinary, false)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (denormals, subnormalInputUnguarded, subnormal, false)->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (denormals, fadingTailUnguarded, fadingTail, false)->Unit (benchmark::kMicrosecond);
