@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# What an independent LV2 host (lilv, through Debian's lilv-utils) sees in the built bundle:
+# the plug-in by its URI, its name, maker, version, audio ports and the eight parameters.
+#   lv2-bundle-check.sh BUNDLE_DIR URI
+set -euo pipefail
+bundle=$1
+uri=$2
+plug="${uri}:"
+
+# Only the built bundle, beside the system's LV2 specifications.
+export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri"
+
+info=$(lv2info "$uri") || { echo "FAIL: lv2info cannot read $uri" >&2; exit 1; }
+expect_line() { grep -qE "$1" <<<"$info" || fail "lv2info shows no line like: $1"; }
+expect_line $'^\tName:[[:space:]]+Vantorel KS-250$'
+expect_line $'^\tAuthor:[[:space:]]+Quietfield Audio$'
+expect_line $'^\tAuthor Homepage:[[:space:]]+https://quietfield.audio$'
+
+# Exactly two audio inputs and two audio outputs, left and right.
+audio_ports=$(grep -cF 'lv2core#AudioPort' <<<"$info" || true)
+[ "$audio_ports" -eq 4 ] || fail "expected 4 audio ports, lv2info shows $audio_ports"
+for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
+    expect_line $'^\t\tSymbol:[[:space:]]+'"$symbol"'$'
+done
+
+# lilv's own Turtle view of the plug-in: version and the parameters a host may read and write.
+dump=$(mktemp)
+trap 'rm -f "$dump"' EXIT
+lv2info -p "$dump" "$uri" >/dev/null
+grep -qF 'doap:revision "0.1.3"' "$dump" || fail "version 0.1.3 is not declared"
+for id in weight body box voice bite air stereo bypass; do
+    [ "$(grep -cF "<${plug}${id}>" "$dump")" -ge 2 ] || fail "parameter $id is not both readable and writable"
+done
+params=$(grep -oE "<${plug}[a-z]+>" "$dump" | sort -u | wc -l)
+[ "$params" -eq 8 ] || fail "expected 8 parameters, lilv sees $params"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures problem(s) with the LV2 bundle" >&2
+    exit 1
+fi
+echo "LV2 bundle OK: $uri"
