@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Quick start on a fresh Debian 12 machine: installs what the build needs, builds the plug-in,
+# installs the VST3 and LV2 bundles where hosts look for them, then either opens the
+# standalone player (when there is a display) or renders the bundled demo through the EQ.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${VANTOREL_BUILD_DIR:-$root/build}
+jobs=$(nproc)
+
+say() { printf '\n== %s\n' "$*"; }
+
+say "Installing the Debian packages the build needs"
+"$root/tools/install-deps.sh"
+
+say "Building (Release) in $build"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel "$jobs" \
+    --target VantorelKS250_VST3 VantorelKS250_LV2 VantorelKS250_Standalone vantorel-render vantorel-demo
+
+# Paths of the built pieces, written by the build.
+# shellcheck source=/dev/null
+source "$build/vantorel-artefacts.sh"
+
+if [ "$(id -u)" -eq 0 ]; then
+    vst3_dir=/usr/local/lib/vst3
+    lv2_dir=/usr/local/lib/lv2
+    say "Running as root: installing for every user of this machine"
+else
+    vst3_dir=$HOME/.vst3
+    lv2_dir=$HOME/.lv2
+    say "Installing for $(id -un)"
+fi
+
+install_bundle() {
+    local bundle=$1 folder=$2
+    local target="$folder/$(basename "$bundle")"
+    mkdir -p "$folder"
+    rm -rf "$target"
+    cp -R "$bundle" "$target"
+    echo "   $target"
+}
+install_bundle "$vst3" "$vst3_dir"
+install_bundle "$lv2" "$lv2_dir"
+echo "   Hosts find them there at their next plug-in scan."
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    say "Opening the standalone Vantorel KS-250 (close its window to finish)"
+    echo "   $standalone"
+    exec "$standalone"
+fi
+
+output="$build/vantorel-demo-eq.wav"
+settings=(--air 2 --weight 1.5)
+say "No display here: rendering the demo through the EQ instead (${settings[*]} dB)"
+"$render" "$demo" "$output" "${settings[@]}"
+echo "   original:  $demo"
+echo "   equalised: $output"
+echo "   Try your own: $render INPUT.wav OUTPUT.wav --air 2 --weight 1.5   (see --help)"
