@@ -9,8 +9,13 @@ BandGains RawParameterValues::readGains() const noexcept
 {
     BandGains gains {};
 
+    // A host that automates a band to NaN would otherwise leave the cascades at NaN until the
+    // next prepare; such a band reads as flat.
     for (int band = 0; band < numBands; ++band)
-        gains[(size_t) band] = (double) values[(size_t) band]->load (std::memory_order_relaxed);
+    {
+        const float decibels = values[(size_t) band]->load (std::memory_order_relaxed);
+        gains[(size_t) band] = std::isnan (decibels) ? 0.0 : (double) decibels;
+    }
 
     return gains;
 }

@@ -169,7 +169,7 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
     // child for it), so a partial block would wipe the rest. Build the full tree instead: each
     // parameter from the block when listed there, otherwise as it is now. Unknown children are
     // dropped, so they are not saved again.
-    static const juce::Identifier parameterType ("PARAM"), idProperty ("id");
+    static const juce::Identifier parameterType ("PARAM"), idProperty ("id"), valueProperty ("value");
     const auto incoming = juce::ValueTree::fromXml (*xml);
     const auto current = parameters.copyState();
     juce::ValueTree merged (parameters.state.getType());
@@ -185,12 +185,22 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     for (const auto* id : params::ids)
     {
-        auto child = findParameter (incoming, id);
+        auto stored = findParameter (incoming, id);
 
-        if (!child.isValid())
-            child = findParameter (current, id);
+        if (!stored.isValid())
+        {
+            merged.appendChild (findParameter (current, id).createCopy(), nullptr);
+            continue;
+        }
 
-        merged.appendChild (child.createCopy(), nullptr);
+        // The range limit lets a "nan" through, and a band at NaN dB would silence the output
+        // for good; such a value counts as missing, which gives the default.
+        auto restored = stored.createCopy();
+
+        if (restored.hasProperty (valueProperty) && std::isnan ((float) restored[valueProperty]))
+            restored.removeProperty (valueProperty, nullptr);
+
+        merged.appendChild (restored, nullptr);
     }
 
     parameters.replaceState (merged);

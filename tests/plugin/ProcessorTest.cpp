@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using namespace vantorel;
@@ -60,6 +62,15 @@ TEST_F (ProcessorTest, ZeroSampleBlockUpdatesTransportButNotCountOrEngine)
     EXPECT_EQ (engine.mainCascade.targetGains, engineBefore.mainCascade.targetGains);
     EXPECT_EQ (engine.bypassTarget, engineBefore.bypassTarget);
     EXPECT_EQ (engine.rampPhase, engineBefore.rampPhase);
+}
+
+TEST_F (ProcessorTest, BandAutomatedToNotANumberPlaysFlat)
+{
+    processor.prepareToPlay (rate, 512);
+    processor.parameters.getParameter ("body")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE (std::isnan (test::getPlain (processor, "body")));
+
+    EXPECT_NEAR (toneGain (120.0, 2), 1.0, 1.0e-3);
 }
 
 TEST_F (ProcessorTest, TransportFollowsWhatThePlayHeadAnswers)

@@ -150,8 +150,9 @@ TEST (State, PartialBlocksChangeOnlyWhatTheyList)
     };
     const Case cases[] = {
         {"<STATE><PARAM id=\"weight\" value=\"2.5\"/></STATE>", 2.5f},
-        {"<STATE><PARAM id=\"weight\" value=\"9\"/></STATE>", 3.0f}, // limited to the range
-        {"<STATE><PARAM id=\"weight\"/></STATE>", 0.0f},             // no value: the default
+        {"<STATE><PARAM id=\"weight\" value=\"9\"/></STATE>", 3.0f},   // limited to the range
+        {"<STATE><PARAM id=\"weight\"/></STATE>", 0.0f},               // no value: the default
+        {"<STATE><PARAM id=\"weight\" value=\"nan\"/></STATE>", 0.0f}, // not a number: the same
         {"<STATE><PARAM id=\"unknown\" value=\"1\"/><PARAM id=\"weight\" value=\"-1\"/></STATE>", -1.0f},
     };
 
