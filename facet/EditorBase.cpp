@@ -75,8 +75,10 @@ float EditorBase::initialZoom (int width, int height, const std::vector<juce::Re
 
 void EditorBase::setInitialSize()
 {
+    // The design size is the smallest window; JUCE's constrainer wants limits of at least 1 that do
+    // not cross, so a degenerate design still gets a usable range.
     setResizable (true, true);
-    setResizeLimits (designWidth, designHeight, 6000, 6000);
+    setResizeLimits (juce::jlimit (1, 6000, designWidth), juce::jlimit (1, 6000, designHeight), 6000, 6000);
 
     std::vector<juce::Rectangle<int>> areas;
     const auto& displays = juce::Desktop::getInstance().getDisplays();

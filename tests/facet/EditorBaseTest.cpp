@@ -48,6 +48,8 @@ TEST (EditorBase, LetterboxesTheDesignIntoAnyWindow)
     degenerate.setSize (300, 200);
     EXPECT_EQ (Rect (0, 0, 300, 200), degenerate.faceArea());
     EXPECT_FLOAT_EQ (1.0f, degenerate.zoom());
+    EXPECT_EQ (1, degenerate.getConstrainer()->getMinimumWidth()); // still a range the constrainer accepts
+    EXPECT_EQ (1, degenerate.getConstrainer()->getMinimumHeight());
 }
 
 TEST (EditorBase, DrawnFaceLeavesRoomForTheHeader)
