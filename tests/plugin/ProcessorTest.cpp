@@ -327,12 +327,12 @@ TEST_F (ProcessorTest, OutputLevelIsTheRmsOverChannels)
 
         processor.processBlock (buffer, midi);
 
-        EXPECT_FLOAT_EQ (processor.outputLevel.load(), c.level) << c.left << ", " << c.right;
+        EXPECT_EQ (processor.outputLevel.load(), c.level) << c.left << ", " << c.right;
     }
 
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
-    EXPECT_FLOAT_EQ (processor.outputLevel.load(), std::sqrt (0.5f)); // an empty block measures nothing
+    EXPECT_EQ (processor.outputLevel.load(), std::sqrt (0.5f)); // an empty block measures nothing
 }
 
 TEST_F (ProcessorTest, OutputLevelSquaresSamplesInSinglePrecisionAndSumsInDouble)
@@ -364,7 +364,7 @@ TEST_F (ProcessorTest, MonoOutputLevelCountsOneChannel)
 
     processor.processBlock (buffer, midi);
 
-    EXPECT_FLOAT_EQ (processor.outputLevel.load(), std::sqrt (0.5f));
+    EXPECT_EQ (processor.outputLevel.load(), std::sqrt (0.5f));
 }
 
 TEST (BusLayouts, OnlyMatchingMonoOrStereoIsAccepted)

@@ -191,7 +191,15 @@ void operator delete[] (void* memory, std::align_val_t) noexcept
 {
     release (memory);
 }
-#if __cpp_sized_deallocation
+#if !__cpp_sized_deallocation
+// <new> declares the sized forms only when this compiler calls them, but code built with them
+// (GoogleTest, from g++) calls them all the same: replace them too, or a sanitizer's own would
+// free what ours allocated.
+void operator delete (void*, std::size_t) noexcept;
+void operator delete[] (void*, std::size_t) noexcept;
+void operator delete (void*, std::size_t, std::align_val_t) noexcept;
+void operator delete[] (void*, std::size_t, std::align_val_t) noexcept;
+#endif
 void operator delete (void* memory, std::size_t) noexcept
 {
     release (memory);
@@ -208,7 +216,6 @@ void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
 {
     release (memory);
 }
-#endif
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
