@@ -36,32 +36,42 @@ struct ProcessorTest : ::testing::Test
     }
 };
 
-TEST_F (ProcessorTest, ZeroSampleBlockUpdatesTransportButNotCountOrEngine)
+TEST_F (ProcessorTest, EmptyBlocksCountTheirSamplesUpdateTransportAndLeaveTheEngine)
 {
-    FakePlayHead head;
-    processor.setPlayHead (&head);
-    processor.prepareToPlay (rate, 512);
+    struct Case
+    {
+        int channels, samples;
+    };
+    const Case cases[] = {{2, 0}, {0, 256}, {0, 0}};
 
-    juce::AudioBuffer<float> audio (2, 256);
-    audio.clear();
-    processor.processBlock (audio, midi);
-    const auto countBefore = processor.samplesProcessed.load();
-    const auto engineBefore = processor.getEngine();
+    for (const auto& c : cases)
+    {
+        VantorelProcessor fresh;
+        FakePlayHead head;
+        fresh.setPlayHead (&head);
+        fresh.prepareToPlay (rate, 512);
+        juce::AudioBuffer<float> audio (2, 256);
+        audio.clear();
+        fresh.processBlock (audio, midi);
+        const auto engineBefore = fresh.getEngine();
 
-    setPlain (processor, "box", 2.0f);
-    setPlain (processor, "bypass", 1.0f);
-    head.position = juce::AudioPlayHead::PositionInfo {};
-    head.position->setTimeInSeconds (3.5);
-    juce::AudioBuffer<float> empty (2, 0);
-    processor.processBlock (empty, midi);
+        setPlain (fresh, "box", 2.0f);
+        setPlain (fresh, "bypass", 1.0f);
+        head.position = juce::AudioPlayHead::PositionInfo {};
+        head.position->setTimeInSeconds (3.5);
+        juce::AudioBuffer<float> empty (c.channels, c.samples);
+        fresh.processBlock (empty, midi);
 
-    EXPECT_EQ (processor.samplesProcessed.load(), countBefore);
-    EXPECT_TRUE (processor.transportValid.load());
-    EXPECT_EQ (processor.transportSeconds.load(), 3.5);
-    const auto& engine = processor.getEngine();
-    EXPECT_EQ (engine.mainCascade.targetGains, engineBefore.mainCascade.targetGains);
-    EXPECT_EQ (engine.bypassTarget, engineBefore.bypassTarget);
-    EXPECT_EQ (engine.rampPhase, engineBefore.rampPhase);
+        EXPECT_EQ (fresh.samplesProcessed.load(), 256 + c.samples) << c.channels << " x " << c.samples;
+        EXPECT_TRUE (fresh.transportValid.load());
+        EXPECT_EQ (fresh.transportSeconds.load(), 3.5);
+        const auto& engine = fresh.getEngine();
+        EXPECT_EQ (engine.mainCascade.targetGains, engineBefore.mainCascade.targetGains);
+        EXPECT_EQ (engine.mainCascade.currentGains, engineBefore.mainCascade.currentGains);
+        EXPECT_EQ (engine.bypassTarget, engineBefore.bypassTarget);
+        EXPECT_EQ (engine.bypassMix, engineBefore.bypassMix);
+        EXPECT_EQ (engine.rampPhase, engineBefore.rampPhase);
+    }
 }
 
 TEST_F (ProcessorTest, BandAutomatedToNotANumberPlaysFlat)
