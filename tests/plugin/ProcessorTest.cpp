@@ -17,14 +17,6 @@ struct ProcessorTest : ::testing::Test
     VantorelProcessor processor;
     juce::MidiBuffer midi;
 
-    void useMono()
-    {
-        juce::AudioProcessor::BusesLayout mono;
-        mono.inputBuses.add (juce::AudioChannelSet::mono());
-        mono.outputBuses.add (juce::AudioChannelSet::mono());
-        ASSERT_TRUE (processor.setBusesLayout (mono));
-    }
-
     /** Gain at `frequency` of a settled instance, measured on the second half of a tone. */
     double toneGain (double frequency, int numChannels, int channel = 0)
     {
@@ -160,10 +152,7 @@ TEST_F (ProcessorTest, MonoRunsAllSixBandsWhateverTheStereoChoice)
         for (const float mode : {0.0f, 1.0f, 2.0f})
         {
             VantorelProcessor mono;
-            juce::AudioProcessor::BusesLayout layout;
-            layout.inputBuses.add (juce::AudioChannelSet::mono());
-            layout.outputBuses.add (juce::AudioChannelSet::mono());
-            ASSERT_TRUE (mono.setBusesLayout (layout));
+            ASSERT_TRUE (test::useMonoLayout (mono));
             setPlain (mono, ids[band], 3.0f);
             setPlain (mono, "stereo", mode);
             mono.prepareToPlay (rate, 512);
@@ -365,7 +354,7 @@ TEST_F (ProcessorTest, OutputLevelSquaresSamplesInSinglePrecisionAndSumsInDouble
 
 TEST_F (ProcessorTest, MonoOutputLevelCountsOneChannel)
 {
-    useMono();
+    ASSERT_TRUE (test::useMonoLayout (processor));
     processor.prepareToPlay (rate, 512);
     juce::AudioBuffer<float> buffer (1, 64);
     buffer.clear();

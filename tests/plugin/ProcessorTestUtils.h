@@ -14,6 +14,15 @@ inline void setPlain (VantorelProcessor& processor, const char* id, float plainV
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
+/** Mono in and mono out, as a host with a mono track would set it; false if refused. */
+inline bool useMonoLayout (VantorelProcessor& processor)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    return processor.setBusesLayout (mono);
+}
+
 inline float getPlain (const VantorelProcessor& processor, const char* id)
 {
     return processor.parameters.getRawParameterValue (id)->load();

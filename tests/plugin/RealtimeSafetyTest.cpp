@@ -405,10 +405,7 @@ TEST (RealtimeSafety, StereoAudioRoutineNeitherAllocatesNorLocks)
 TEST (RealtimeSafety, MonoAudioRoutineNeitherAllocatesNorLocks)
 {
     VantorelProcessor processor;
-    juce::AudioProcessor::BusesLayout mono;
-    mono.inputBuses.add (juce::AudioChannelSet::mono());
-    mono.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (processor.setBusesLayout (mono));
+    ASSERT_TRUE (vantorel::test::useMonoLayout (processor));
     runScenario (processor, 1);
 }
 
