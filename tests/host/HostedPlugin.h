@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <ostream>
 
 /** The built plug-in as a host finds and opens it: by bundle path for VST3, by URI for LV2
     (JUCE finds LV2 bundles in ~/.lv2 and the system folders, which the test main arranges). */
@@ -38,3 +39,8 @@ struct HostedPlugin
     static void installLv2BundleForThisProcess();
     static void removeLv2Home();
 };
+
+inline void PrintTo (const HostedPlugin& plugin, std::ostream* out)
+{
+    *out << plugin.formatName();
+}

@@ -387,6 +387,11 @@ struct AudioCase
     double rate;
 };
 
+void PrintTo (const AudioCase& c, std::ostream* out)
+{
+    *out << c.plugin.formatName() << " at " << c.rate << " Hz";
+}
+
 class PluginHostAtRate : public testing::TestWithParam<AudioCase>
 {
 protected:

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -82,6 +83,11 @@ struct FileKind
     int channels;
     double rate;
 };
+
+void PrintTo (const FileKind& kind, std::ostream* out)
+{
+    *out << kind.format << " " << kind.bits << " bits, " << kind.channels << " ch, " << kind.rate << " Hz";
+}
 
 class RenderToolFormats : public RenderTool, public testing::WithParamInterface<FileKind>
 {
@@ -272,6 +278,11 @@ struct BadInvocation
     const char* messagePart;
     bool needsOrdinaryUser = false; // permissions mean nothing to root
 };
+
+void PrintTo (const BadInvocation& invocation, std::ostream* out)
+{
+    *out << invocation.name;
+}
 
 class RenderToolErrors : public RenderTool, public testing::WithParamInterface<BadInvocation>
 {
