@@ -309,6 +309,13 @@ protected:
         makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.1);
         testaudio::write (scratch / "quad.wav", "wav", 16, testaudio::musicLike (4, 48000.0, 480), 48000.0);
         (scratch / "notes.txt").replaceWithText ("not audio at all\n");
+
+        // A WAV cut short: its header promises far more than it holds.
+        makeInput ("whole.wav", "wav", 16, 2, 48000.0, 0.2);
+        juce::MemoryBlock whole;
+        (scratch / "whole.wav").loadFileAsData (whole);
+        (scratch / "cut.wav").replaceWithData (whole.getData(), 4000);
+        (scratch / "whole.wav").deleteFile();
         (scratch / "folder").createDirectory();
 
         juce::MemoryBlock other;
@@ -393,6 +400,7 @@ const BadInvocation badInvocations[] = {
     {"InputIsAFolder", {"{dir}/folder", "{out}"}, 1, "it is a folder"},
     {"InputIsNotAudio", {"{text}", "{out}"}, 1, "not a WAV, AIFF or FLAC file"},
     {"FourChannels", {"{quad}", "{out}"}, 1, "mono or stereo only"},
+    {"InputCutShort", {"{dir}/cut.wav", "{out}"}, 1, "ends before the length its header gives"},
     {"OutputFolderMissing", {"{in}", "{dir}/nowhere/out.wav"}, 1, "its folder does not exist"},
     {"OutputIsAFolder", {"{in}", "{dir}/folder"}, 1, "it is a folder"},
     {"OutputExtensionUnknown", {"{in}", "{dir}/out.mp3"}, 1, "unknown audio file extension"},

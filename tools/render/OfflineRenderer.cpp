@@ -100,7 +100,7 @@ void OfflineRenderer::run()
         processor.setNonRealtime (true);
         processor.setRateAndBufferSizeDetails (reader.sampleRate, options.blockSize);
         processor.prepareToPlay (reader.sampleRate, options.blockSize);
-        process (processor, reader, *writer);
+        process (processor, reader, *writer, !input.format->isCompressed());
         processor.releaseResources();
     } // the writer completes the file's header as it goes
 
@@ -245,7 +245,7 @@ void OfflineRenderer::restoreState (VantorelProcessor& processor, const juce::Fi
 }
 
 void OfflineRenderer::process (VantorelProcessor& processor, juce::AudioFormatReader& reader,
-                               juce::AudioFormatWriter& writer)
+                               juce::AudioFormatWriter& writer, bool uncompressedInput)
 {
     const int numChannels = (int) reader.numChannels;
     const auto length = reader.lengthInSamples;
@@ -262,6 +262,11 @@ void OfflineRenderer::process (VantorelProcessor& processor, juce::AudioFormatRe
 
         if (!reader.read (&buffer, 0, count, position, true, numChannels > 1))
             fail ("cannot read " + quoted (options.input) + ": the file ends early or is damaged");
+
+        // JUCE pads a cut-short WAV or AIFF with silence; a file whose data runs out before
+        // the length its header gives is damaged, not quiet.
+        if (uncompressedInput && reader.input != nullptr && reader.input->isExhausted() && position + count < length)
+            fail ("cannot read " + quoted (options.input) + ": the file ends before the length its header gives");
 
         // The last block is shorter, exactly as a host would hand it.
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, count);

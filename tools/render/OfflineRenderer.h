@@ -50,7 +50,8 @@ private:
     static int chooseBitDepth (juce::AudioFormat& format, int inputBits);
     void applySettings (VantorelProcessor& processor) const;
     static void restoreState (VantorelProcessor& processor, const juce::File& stateFile);
-    void process (VantorelProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer);
+    void process (VantorelProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatWriter& writer,
+                  bool uncompressedInput);
     bool writeBlock (juce::AudioFormatWriter& writer, const juce::AudioBuffer<float>& block,
                      juce::HeapBlock<int>& scratch);
     void checkWrittenFile (const juce::File& file, juce::AudioFormat& format, const juce::AudioFormatReader& source);
