@@ -506,6 +506,52 @@ TEST_P (PluginHost, ProcessBlockBypassedFadesToTheDrySignal)
     EXPECT_TRUE (testaudio::identical (tail (bypassed, settled), tail (input, settled)));
 }
 
+TEST_P (PluginHost, OwnBypassParameterBypassesLikeTheOnSwitch)
+{
+    // The face's ON switch sets the plug-in's `bypass`; so may a host's generic controls.
+    if (!isVst3())
+        GTEST_SKIP() << "LV2: see Lv2Faults.DISABLED_OwnBypassParameterBypasses";
+
+    auto instance = open();
+    ASSERT_NE (instance, nullptr);
+    setAudibleGains (*instance);
+    const double rate = 48000.0;
+    const auto input = testaudio::musicLike (2, rate, 4800);
+    runThrough (*instance, input, rate, {256});
+
+    set (*instance, "Bypass", 1.0f);
+    const auto bypassed = process (*instance, input, {256});
+    const int settled = (int) (rate * 0.02) + 512;
+    EXPECT_TRUE (testaudio::identical (tail (bypassed, settled), tail (input, settled)));
+}
+
+// JUCE's LV2 wrapper copies its `enabled` port into the processor's bypass parameter on every
+// block, so a `bypass` set by the LV2 host, or by the face's ON switch, is undone at once and
+// the plug-in never bypasses. It stops once the processor gives the LV2 wrapper no bypass
+// parameter (the wrapper then calls processBlockBypassed while the port is off).
+TEST (Lv2Faults, DISABLED_OwnBypassParameterBypasses)
+{
+    juce::String error;
+    auto instance = HostedPlugin {Format::lv2}.instantiate (48000.0, 256, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    juce::AudioProcessorParameter* ownBypass = nullptr;
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName (64) == "Bypass" && parameter != instance->getBypassParameter())
+            ownBypass = parameter;
+    ASSERT_NE (ownBypass, nullptr);
+
+    const auto input = testaudio::musicLike (2, 48000.0, 4800);
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName (64) == "Air")
+            parameter->setValueNotifyingHost (1.0f);
+    runThrough (*instance, input, 48000.0, {256});
+
+    ownBypass->setValueNotifyingHost (1.0f);
+    const auto bypassed = process (*instance, input, {256});
+    EXPECT_TRUE (testaudio::identical (tail (bypassed, 1472), tail (input, 1472)));
+}
+
 // ---- the same file through the renderer and the hosted VST3 --------------------------------
 
 TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
