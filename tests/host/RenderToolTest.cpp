@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 #include <cmath>
 #include <ostream>
@@ -266,6 +272,46 @@ TEST_F (RenderTool, OutputMayReplaceItsOwnInput)
     EXPECT_EQ (replaced.samples.getNumSamples(), original.samples.getNumSamples());
     EXPECT_GT (testaudio::maxDifference (replaced.samples, original.samples), 0.0001);
     EXPECT_EQ (scratch.names(), juce::StringArray {"song.flac"});
+}
+
+TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
+{
+    // Twenty seconds handed over one sample at a time: long enough to interrupt midway.
+    const auto input = makeInput ("long.wav", "wav", 16, 2, 48000.0, 20.0);
+    const auto output = scratch / "out.wav";
+    output.replaceWithData ("an earlier render", 17);
+    const auto before = scratch.names();
+
+    std::vector<std::string> words {renderTool.getFullPathName().toStdString(), input.getFullPathName().toStdString(),
+                                    output.getFullPathName().toStdString(), "--block", "1"};
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy (&actions);
+
+    // Wait for the temporary to appear beside the output, then stop the render.
+    bool sawTemporary = false;
+    for (int attempt = 0; attempt < 5000 && !sawTemporary; ++attempt)
+    {
+        sawTemporary = scratch.names().size() > before.size();
+        if (!sawTemporary)
+            juce::Thread::sleep (1);
+    }
+    ::kill (pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ (waitpid (pid, &status, 0), pid);
+
+    EXPECT_TRUE (sawTemporary);
+    EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGTERM);
+    EXPECT_EQ (scratch.names(), before);
+    EXPECT_EQ (output.loadFileAsString(), "an earlier render");
 }
 
 // ---- command lines that must fail cleanly --------------------------------------------------

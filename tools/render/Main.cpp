@@ -1,6 +1,7 @@
 // vantorel-render: runs an audio file through the Vantorel KS-250 processor offline.
 //   vantorel-render INPUT OUTPUT [options]      (see --help)
 
+#include "InterruptCleanup.h"
 #include "OfflineRenderer.h"
 #include "RenderOptions.h"
 
@@ -43,6 +44,8 @@ int main (int argc, char** argv)
         std::cout << RenderOptions::helpText();
         return 0;
     }
+
+    InterruptCleanup::install();
 
     try
     {

@@ -1,5 +1,6 @@
 #include "OfflineRenderer.h"
 
+#include "InterruptCleanup.h"
 #include "PluginIdentity.h"
 #include "VantorelProcessor.h"
 
@@ -86,6 +87,7 @@ void OfflineRenderer::run()
 
     // Hidden temporaries beside the targets, so the final move is a rename on the same disk.
     const juce::TemporaryFile audioTemporary (options.output, juce::TemporaryFile::useHiddenFile);
+    const InterruptCleanup::Scope audioCleanup (audioTemporary.getFile());
     {
         auto stream = openForWriting (audioTemporary.getFile(), options.output, "output");
         std::unique_ptr<juce::AudioFormatWriter> writer (
@@ -109,6 +111,7 @@ void OfflineRenderer::run()
     checkWrittenFile (audioTemporary.getFile(), outputFormat, reader);
 
     std::unique_ptr<juce::TemporaryFile> stateTemporary;
+    std::unique_ptr<InterruptCleanup::Scope> stateCleanup;
     if (options.saveStateFile != juce::File())
     {
         juce::MemoryBlock state;
@@ -116,6 +119,7 @@ void OfflineRenderer::run()
 
         stateTemporary =
             std::make_unique<juce::TemporaryFile> (options.saveStateFile, juce::TemporaryFile::useHiddenFile);
+        stateCleanup = std::make_unique<InterruptCleanup::Scope> (stateTemporary->getFile());
         auto stream = openForWriting (stateTemporary->getFile(), options.saveStateFile, "state");
 
         if (!stream->write (state.getData(), state.getSize()) || (stream->flush(), stream->getStatus().failed()))
