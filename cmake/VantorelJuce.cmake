@@ -36,3 +36,10 @@ target_include_directories(vantorel_juce INTERFACE
     $<TARGET_PROPERTY:vantorel_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(vantorel_juce INTERFACE
     $<TARGET_PROPERTY:vantorel_juce,COMPILE_DEFINITIONS>)
+
+# JUCE's FLAC reader left-justifies negative samples with a left shift, which the sanitizers
+# stop on although every compiler defines it (and C++20 does too). Only JUCE's own sources,
+# and only that one check; the renderer and the host tests read FLAC files.
+if(VANTOREL_SANITIZE MATCHES "undefined")
+    target_compile_options(vantorel_juce PRIVATE -fno-sanitize=shift-base)
+endif()
