@@ -346,6 +346,22 @@ TEST_P (PluginHost, MonoLayoutProcessesTheOneChannel)
     EXPECT_GT (testaudio::maxDifference (processed, input), 0.005);
 }
 
+TEST_P (PluginHost, SwitchedOffInputGivesSilence)
+{
+    if (!isVst3())
+        GTEST_SKIP() << "an LV2 host cannot switch its ports off";
+
+    // VST3 lets a host switch the input bus off; the output is then silence, not noise.
+    auto instance = open();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->setBusesLayout ({{juce::AudioChannelSet::disabled()}, {juce::AudioChannelSet::stereo()}}));
+    set (*instance, "Air", normalisedDecibels (3.0f));
+
+    const auto input = testaudio::musicLike (2, 48000.0, 4800);
+    const auto output = runThrough (*instance, input, 48000.0, {512});
+    EXPECT_EQ (output.getMagnitude (0, output.getNumSamples()), 0.0f);
+}
+
 // ---- state ---------------------------------------------------------------------------------
 
 TEST_P (PluginHost, StateRoundTripsThroughTheHost)
