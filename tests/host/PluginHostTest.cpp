@@ -568,6 +568,27 @@ TEST (Lv2Faults, DISABLED_OwnBypassParameterBypasses)
     EXPECT_TRUE (testaudio::identical (tail (bypassed, 1472), tail (input, 1472)));
 }
 
+// JUCE's LV2 generator writes an enumeration's scale points on the 0..1 scale but its range
+// in plain units (Stereo: 0 to 2, points at 0, 0.5 and 1), so an LV2 host that offers the
+// labels sends 0.5 for "Mid" (heard as Both) and 1 for "Side" (heard as Mid).
+TEST (Lv2Faults, DISABLED_StereoLabelsNameTheModesTheyChoose)
+{
+    juce::String error;
+    auto instance = HostedPlugin {Format::lv2}.instantiate (48000.0, 256, error);
+    ASSERT_NE (instance, nullptr) << error;
+
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName (64) == "Stereo")
+        {
+            EXPECT_EQ (parameter->getText (0.0f, 64), "Both");
+            EXPECT_EQ (parameter->getText (0.5f, 64), "Mid");
+            EXPECT_EQ (parameter->getText (1.0f, 64), "Side");
+            return;
+        }
+
+    FAIL() << "no Stereo parameter";
+}
+
 // ---- the same file through the renderer and the hosted VST3 --------------------------------
 
 TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
