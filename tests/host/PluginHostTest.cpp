@@ -526,7 +526,7 @@ TEST_P (PluginHost, OwnBypassParameterBypassesLikeTheOnSwitch)
 {
     // The face's ON switch sets the plug-in's `bypass`; so may a host's generic controls.
     if (!isVst3())
-        GTEST_SKIP() << "LV2: see Lv2Faults.DISABLED_OwnBypassParameterBypasses";
+        GTEST_SKIP() << "LV2: see Lv2Host.OwnBypassParameterBypasses";
 
     auto instance = open();
     ASSERT_NE (instance, nullptr);
@@ -542,10 +542,10 @@ TEST_P (PluginHost, OwnBypassParameterBypassesLikeTheOnSwitch)
 }
 
 // JUCE's LV2 wrapper copies its `enabled` port into the processor's bypass parameter on every
-// block, so a `bypass` set by the LV2 host, or by the face's ON switch, is undone at once and
-// the plug-in never bypasses. It stops once the processor gives the LV2 wrapper no bypass
-// parameter (the wrapper then calls processBlockBypassed while the port is off).
-TEST (Lv2Faults, DISABLED_OwnBypassParameterBypasses)
+// block, so a `bypass` set by the LV2 host, or by the face's ON switch, would be undone at once.
+// The processor gives the LV2 wrapper no bypass parameter, so the host's bypass is the port
+// and the plug-in's own `bypass` parameter is a separate one that works.
+TEST (Lv2Host, OwnBypassParameterBypasses)
 {
     juce::String error;
     auto instance = HostedPlugin {Format::lv2}.instantiate (48000.0, 256, error);
@@ -570,8 +570,8 @@ TEST (Lv2Faults, DISABLED_OwnBypassParameterBypasses)
 
 // JUCE's LV2 generator writes an enumeration's scale points on the 0..1 scale but its range
 // in plain units (Stereo: 0 to 2, points at 0, 0.5 and 1), so an LV2 host that offers the
-// labels sends 0.5 for "Mid" (heard as Both) and 1 for "Side" (heard as Mid).
-TEST (Lv2Faults, DISABLED_StereoLabelsNameTheModesTheyChoose)
+// labels would send 0.5 for "Mid" (heard as Both); the build mends the bundle's Turtle.
+TEST (Lv2Host, StereoLabelsNameTheModesTheyChoose)
 {
     juce::String error;
     auto instance = HostedPlugin {Format::lv2}.instantiate (48000.0, 256, error);
