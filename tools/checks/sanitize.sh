@@ -4,9 +4,11 @@
 # ThreadSanitizer. Any sanitizer report fails the check.
 #
 # Two extra build trees beside the normal one (clang, plug-in formats off, -O1 with line
-# tables): build-asan and build-tsan. With the plug-in formats off, build-asan holds only
-# the tests, the tools they run and the fuzzers; build-tsan builds the concurrency test
-# alone. JUCE is compiled once per tree, in vantorel_juce.
+# tables, JUCE itself at -O0): build-asan and build-tsan. To fit the CI budget, build-asan
+# builds and runs the tests of the audio path and the saved state (tests/dsp, tests/plugin,
+# tests/reliability; the face is opened and painted there by the concurrency test) and
+# the fuzzers; the face's own suites run in the normal build only. build-tsan builds the
+# concurrency test alone. JUCE is compiled once per tree, in vantorel_juce.
 #
 #   VANTOREL_FUZZ_RUNS    executions per fuzzer (default: each fuzzer's own count below,
 #                         about half a minute each; 0 skips fuzzing)
@@ -30,6 +32,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$checks/ub
 export LSAN_OPTIONS="suppressions=$checks/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:suppressions=$checks/tsan.supp"
 
+# -fsized-deallocation: as g++ does by default, so that code replacing the global
+# allocation functions replaces the sized delete as well (the sanitizers intercept it).
 configure() {
     local dir=$1 sanitizers=$2
     shift 2
@@ -37,21 +41,39 @@ configure() {
     CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" \
+        "-DCMAKE_CXX_FLAGS=-fsized-deallocation" \
+        -DCMAKE_PROJECT_INCLUDE="$checks/UnoptimisedJuce.cmake" \
         -DVANTOREL_SANITIZE="$sanitizers" -DVANTOREL_PLUGIN=OFF "$@" >"$dir/configure.log" ||
         { cat "$dir/configure.log"; return 1; }
 }
 
-# Phony targets of the tree whose names match a pattern (test executables, fuzzers).
+# Phony targets of the tree whose names match a pattern.
 targets_matching() {
     ninja -C "$1" -t targets all | sed -n "s/^\($2\): phony\$/\1/p" | sort -u
 }
 
+# Executables defined under the given folders of tests/.
+executables_in() {
+    local dir=$1
+    shift
+    local areas
+    areas=$(IFS='|'; echo "$*")
+    ninja -C "$dir" -t targets all |
+        sed -n -E "s#^tests/($areas)/([A-Za-z0-9_]+): CXX_EXECUTABLE_LINKER.*#\2#p" | sort -u
+}
+
+checked_areas=(dsp plugin reliability)
+
 echo "-- address + undefined + leak ($asan)"
 configure "$asan" address,undefined -DVANTOREL_FUZZ=ON
+mapfile -t tests < <(executables_in "$asan" "${checked_areas[@]}")
 mapfile -t fuzzers < <(targets_matching "$asan" 'fuzz_[A-Za-z0-9_]*')
-cmake --build "$asan" --parallel "$jobs"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --test-dir "$asan" --output-on-failure --parallel "$jobs"
+cmake --build "$asan" --parallel "$jobs" --target "${tests[@]}" "${fuzzers[@]}"
+for area in "${checked_areas[@]}"; do
+    [ -d "$asan/tests/$area" ] || continue
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+        ctest --test-dir "$asan/tests/$area" --output-on-failure --parallel "$jobs"
+done
 
 # Runs per fuzzer, sized to its speed under the sanitizers.
 default_runs() {
