@@ -6,6 +6,6 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _vantorel_unoptimised_ju
 
 function(_vantorel_unoptimised_juce)
     file(GLOB _juce_module_sources ${JUCE_MODULES_DIR}/*/juce_*.cpp)
-    set_source_files_properties(${_juce_module_sources} DIRECTORY ${CMAKE_SOURCE_DIR}
-        PROPERTIES COMPILE_OPTIONS -O0)
+    set_property(SOURCE ${_juce_module_sources} DIRECTORY ${CMAKE_SOURCE_DIR}
+        APPEND PROPERTY COMPILE_OPTIONS -O0)
 endfunction()
