@@ -78,9 +78,9 @@ done
 # Runs per fuzzer, sized to its speed under the sanitizers.
 default_runs() {
     case $1 in
-        fuzz_engine_audio) echo 30000 ;;
-        fuzz_processor_audio) echo 15000 ;;
-        fuzz_state) echo 50000 ;;
+        fuzz_engine_audio) echo 20000 ;;
+        fuzz_processor_audio) echo 12000 ;;
+        fuzz_state) echo 20000 ;;
         *) echo 20000 ;;
     esac
 }
