@@ -1,6 +1,7 @@
 #include "VantorelProcessor.h"
 
 #include "PluginIdentity.h"
+#include "StateReader.h"
 #include "VantorelEditor.h"
 
 #include <algorithm>
@@ -159,51 +160,52 @@ void VantorelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
 
     // Exact match: XmlElement::hasTagName would also take "state".
     if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
         return;
 
-    // JUCE resets a parameter that the block does not list to its default (it appends an empty
-    // child for it), so a partial block would wipe the rest. Build the full tree instead: each
-    // parameter from the block when listed there, otherwise as it is now. Unknown children are
-    // dropped, so they are not saved again.
-    static const juce::Identifier parameterType ("PARAM"), idProperty ("id"), valueProperty ("value");
-    const auto incoming = juce::ValueTree::fromXml (*xml);
-    const auto current = parameters.copyState();
-    juce::ValueTree merged (parameters.state.getType());
-
-    auto findParameter = [] (const juce::ValueTree& tree, const char* id)
+    // Each listed parameter is set through the parameter itself, as the framework's own
+    // restore does, rather than by replacing the tree: JUCE's replaceState resets what a
+    // block does not list, and a merged copy of the tree would write stale values over
+    // automation that lands meanwhile. The tree then takes the applied value, limited to
+    // the range, not the stored text. Unknown children are ignored and never saved.
+    auto findParameter = [&xml] (const char* id) -> const juce::XmlElement*
     {
-        for (const auto& child : tree)
-            if (child.hasType (parameterType) && child[idProperty].toString() == id)
+        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+            if (child->getStringAttribute ("id") == id)
                 return child;
 
-        return juce::ValueTree();
+        return nullptr;
     };
 
     for (const auto* id : params::ids)
     {
-        auto stored = findParameter (incoming, id);
+        const auto* stored = findParameter (id);
 
-        if (!stored.isValid())
-        {
-            merged.appendChild (findParameter (current, id).createCopy(), nullptr);
+        if (stored == nullptr)
             continue;
+
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (id));
+        jassert (parameter != nullptr);
+
+        // No value gives the default; so does a "nan", which the range limit would let
+        // through and which would silence a band for good.
+        auto value = parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+        if (stored->hasAttribute ("value"))
+        {
+            const auto storedValue = (float) stored->getDoubleAttribute ("value");
+            if (!std::isnan (storedValue))
+                value = storedValue;
         }
 
-        // The range limit lets a "nan" through, and a band at NaN dB would silence the output
-        // for good; such a value counts as missing, which gives the default.
-        auto restored = stored.createCopy();
+        const auto normalised = parameter->convertTo0to1 (value);
 
-        if (restored.hasProperty (valueProperty) && std::isnan ((float) restored[valueProperty]))
-            restored.removeProperty (valueProperty, nullptr);
-
-        merged.appendChild (restored, nullptr);
+        if (normalised != parameter->getValue())
+            parameter->setValueNotifyingHost (normalised);
     }
-
-    parameters.replaceState (merged);
 }
 
 juce::AudioProcessorParameter* VantorelProcessor::getBypassParameter() const

@@ -7,6 +7,7 @@
 
 #include "FuzzInput.h"
 #include "Parameters.h"
+#include "StateReader.h"
 #include "VantorelProcessor.h"
 
 #include <array>
@@ -45,13 +46,6 @@ bool sameBits (float a, float b)
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
 
-// Known fault, reported: a value text that reads as NaN ("nan") is applied as a NaN,
-// which the framework's range limit lets through (HostileInput.DISABLED_StoredNaN...
-// shows it), and saving a NaN then runs into undefined behaviour inside the framework's
-// number formatting. Until the restore drops such values, an input that leaves a NaN
-// parameter ends there, so that fuzzing goes on past it; set this to false once fixed.
-constexpr bool nanFromStateIsKnown = true;
-
 bool inRange (int index, float value)
 {
     if (index < params::stereo)
@@ -73,61 +67,12 @@ void setStart (VantorelProcessor& processor)
     }
 }
 
-// Known fault, reported: the framework's XML reader never returns from an element whose
-// content holds a processing instruction ("<?...?>") followed by text: it steps back
-// before the instruction and skips it again, for ever, allocating as it goes
-// (tests/fuzz/known/state_reader_hang shows it). Our blocks carry one only
-// as the leading prolog, so until setStateInformation refuses any other, inputs with
-// one elsewhere are skipped; set this to false once that is fixed.
-constexpr bool readerHangIsKnown = true;
-
-// Known fault, reported: the framework decodes the block's text as UTF-8 without checking
-// it, and a lead byte near the end makes its XML reader step over the terminating zero and
-// read past the text's buffer (tests/fuzz/known/state_invalid_utf8 shows it under
-// AddressSanitizer). Until setStateInformation refuses text that is not valid UTF-8, such
-// inputs are skipped; set this to false once that is fixed.
-constexpr bool invalidUtf8IsKnown = true;
-
-bool textIsInvalidUtf8 (const uint8_t* data, size_t size)
-{
-    if (size <= 8)
-        return false;
-    const auto count = (int) juce::ByteOrder::littleEndianInt (data + 4);
-    const int length = juce::jmin ((int) juce::jmin (size - 8, (size_t) std::numeric_limits<int>::max()), count);
-    return length > 0 && !juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (data + 8), length);
-}
-
-bool holdsProcessingInstructionAfterProlog (const uint8_t* data, size_t size)
-{
-    constexpr size_t textStart = 8;
-    for (size_t i = textStart + 1; i + 1 < size; ++i)
-        if (data[i] == '<' && data[i + 1] == '?')
-            return true;
-    return false;
-}
-
-// Known fault, reported: a restored PARAM with two "value" attributes sets the parameter
-// from one of them while the tree keeps the other, and the next save writes the one the
-// parameter did not take (tests/fuzz/known/state_duplicate_value shows it). Until the
-// restore writes the applied values back, the round trip below is not held to such
-// inputs; set this to false once that is fixed.
-constexpr bool duplicateAttributeIsKnown = true;
-
-bool hasDuplicateAttribute (const juce::XmlElement& state)
-{
-    for (const auto* child : state.getChildIterator())
-        for (int a = 0; a < child->getNumAttributes(); ++a)
-            for (int b = a + 1; b < child->getNumAttributes(); ++b)
-                if (child->getAttributeName (a) == child->getAttributeName (b))
-                    return true;
-    return false;
-}
-
-/** What the processor's reader accepts: the framework's binary XML of a "STATE" tree. */
+/** What the processor's reader accepts: the framework's binary XML of a "STATE" tree,
+    less what would trip the framework's XML reader. */
 bool readerAccepts (const uint8_t* data, size_t size)
 {
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
-    return xml != nullptr && xml->hasTagName ("STATE");
+    const auto xml = vantorel::readStateXml (data, (int) size);
+    return xml != nullptr && xml->getTagName() == "STATE";
 }
 } // namespace
 
@@ -145,10 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > (size_t) std::numeric_limits<int>::max())
         return 0;
 
-    if ((readerHangIsKnown && holdsProcessingInstructionAfterProlog (data, size)) ||
-        (invalidUtf8IsKnown && textIsInvalidUtf8 (data, size)))
-        return 0;
-
     VantorelProcessor processor;
     setStart (processor);
     const auto before = valuesOf (processor);
@@ -164,20 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
     else
     {
-        if (nanFromStateIsKnown)
-            for (float value : after)
-                if (std::isnan (value))
-                    return 0;
-
         for (int i = 0; i < params::count; ++i)
             if (!inRange (i, after[(size_t) i]))
                 fail ("accepted block left a parameter out of range", i, before[(size_t) i], after[(size_t) i]);
     }
-
-    if (duplicateAttributeIsKnown)
-        if (const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size))
-            if (hasDuplicateAttribute (*xml))
-                return 0;
 
     // Whatever state we are in now, saving it and restoring that block elsewhere gives
     // the same values. (The block itself may still carry a value text that was out of

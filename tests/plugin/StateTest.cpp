@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace
 {
@@ -42,6 +43,18 @@ juce::MemoryBlock rawBlock (const char* magic, uint32_t count, const juce::Strin
     out.write (magic, 4);
     out.writeInt ((int) count);
     out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+/** A well-formed header followed by bytes that need not be valid UTF-8. */
+juce::MemoryBlock rawBytes (const char* text)
+{
+    const auto length = std::strlen (text);
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt ((int) length);
+    out.write (text, length);
     out.writeByte (0);
     return out.getMemoryBlock();
 }
@@ -117,6 +130,11 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
         {"zero count", rawBlock ("VC2!", 0, listsWeight)},
         {"negative count", rawBlock ("VC2!", 0x80000030u, listsWeight)},
         {"not xml", rawBlock ("VC2!", 30, "no markup in here at all, sorry")},
+        // The framework's reader misbehaves on these two: it reads past the end of text
+        // that is not UTF-8, and never returns from an instruction inside an element.
+        {"not utf-8", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/>\xe5\xe5</STATE>")},
+        {"lead byte at the end", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>\xe5")},
+        {"instruction inside", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/><?a?>b</STATE>")},
     };
 
     for (const auto& c : cases)
@@ -154,6 +172,7 @@ TEST (State, PartialBlocksChangeOnlyWhatTheyList)
         {"<STATE><PARAM id=\"weight\"/></STATE>", 0.0f},               // no value: the default
         {"<STATE><PARAM id=\"weight\" value=\"nan\"/></STATE>", 0.0f}, // not a number: the same
         {"<STATE><PARAM id=\"unknown\" value=\"1\"/><PARAM id=\"weight\" value=\"-1\"/></STATE>", -1.0f},
+        {"<STATE><PARAM id=\"weight\" value=\"-1\" value=\"2.5\"/></STATE>", -1.0f}, // the first of two
     };
 
     for (const auto& c : cases)
@@ -177,6 +196,10 @@ TEST (State, PartialBlocksChangeOnlyWhatTheyList)
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getNumChildElements(), parameters::count) << c.xml;
         EXPECT_EQ (xml->getChildByAttribute ("id", "unknown"), nullptr) << c.xml;
+        // ...and as the parameter took it, not as the block wrote it.
+        const auto* weight = xml->getChildByAttribute ("id", "weight");
+        ASSERT_NE (weight, nullptr);
+        EXPECT_EQ ((float) weight->getDoubleAttribute ("value"), getPlain (processor, "weight")) << c.xml;
     }
 }
 

@@ -370,8 +370,7 @@ TEST_F (Concurrency, AutomationSavesAndClicksKeepTheirLastValues)
 // it. The faders must keep what automation last set: a partial restore that merges in a
 // copy of the tree taken before it was applied writes that copy's stale fader values back
 // over any automation that landed in between.
-// Disabled until setStateInformation applies a partial block without such a copy.
-TEST_F (Concurrency, DISABLED_PartialRestoresLeaveAutomatedFadersAlone)
+TEST_F (Concurrency, PartialRestoresLeaveAutomatedFadersAlone)
 {
     runHostSession (
         [this] (int k)

@@ -112,23 +112,22 @@ TEST_F (HostileInput, StoredTextsThatAreNoOrdinaryNumbersEndInRange)
     }
 }
 
-// A value text "nan" reads as a NaN, which the framework's range limit lets through: the
-// band's sections are then designed from a NaN gain and the bus plays NaN until the
-// parameter moves again.
-// Disabled until a restore drops non-numeric values instead of applying them.
-TEST_F (HostileInput, DISABLED_StoredNaNLeavesTheBandAsItWas)
+// A value text "nan" reads as a NaN, which the framework's range limit lets through; were
+// it applied, the band's sections would be designed from a NaN gain and the bus would
+// play NaN until the parameter moved again. It counts as a missing value: the default.
+TEST_F (HostileInput, StoredNaNCountsAsNoValue)
 {
     restore (R"(<STATE><PARAM id="voice" value="nan"/><PARAM id="stereo" value="nan"/></STATE>)");
     expectEveryParameterInRange();
-    EXPECT_EQ (plain ("voice"), 1.5f);
+    EXPECT_EQ (plain ("voice"), 0.0f);
+    EXPECT_EQ (plain ("stereo"), 0.0f);
+    EXPECT_EQ (plain ("air"), -3.0f);
     EXPECT_TRUE (busStaysFinite());
 }
 
 // The same through the host's parameter path: a NaN normalised value reaches the raw
-// value unchanged.
-// Disabled until the audio routine reads a non-finite gain as 0 dB (or the parameter
-// refuses it).
-TEST_F (HostileInput, DISABLED_HostSendingNaNDoesNotSilenceTheBus)
+// value unchanged, and the audio routine must not design sections from it.
+TEST_F (HostileInput, HostSendingNaNDoesNotSilenceTheBus)
 {
     processor.parameters.getParameter ("bite")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE (busStaysFinite());
@@ -136,10 +135,9 @@ TEST_F (HostileInput, DISABLED_HostSendingNaNDoesNotSilenceTheBus)
 
 // A value outside the range is limited when applied; the next save must say what the
 // parameter holds, not the text that came in. When the limited value equals the current
-// one, the parameter does not change, nothing marks its tree entry for rewriting, and the
-// incoming text (stereo 7, air -1e30) is saved again.
-// Disabled until a restore writes the limited values back into the tree.
-TEST_F (HostileInput, DISABLED_OutOfRangeValuesAreSavedAsLimited)
+// one, the parameter does not change and nothing else would mark its tree entry for
+// rewriting, so the incoming text (stereo 7, air -1e30) must not have reached the tree.
+TEST_F (HostileInput, OutOfRangeValuesAreSavedAsLimited)
 {
     restore (R"(<STATE><PARAM id="air" value="-1e30"/><PARAM id="stereo" value="7"/></STATE>)");
     ASSERT_EQ (plain ("air"), -3.0f);
