@@ -4,15 +4,15 @@
 # ThreadSanitizer. Any sanitizer report fails the check.
 #
 # Two extra build trees beside the normal one (clang, plug-in formats off, -O1 with line
-# tables, JUCE itself at -O0): build-asan and build-tsan. To fit the CI budget, build-asan
-# builds and runs the tests of the audio path and the saved state (tests/dsp, tests/plugin,
-# tests/reliability; the face is opened and painted there by the concurrency test) and
-# the fuzzers; the face's own suites run in the normal build only. build-tsan builds the
-# concurrency test alone. JUCE is compiled once per tree, in vantorel_juce.
+# tables, JUCE itself at -O0 to keep the build short): build-asan builds and runs the test
+# executables of every tests/ folder and the fuzzers; build-tsan builds the concurrency
+# test alone. JUCE is compiled once per tree, in vantorel_juce.
 #
 #   VANTOREL_FUZZ_RUNS    executions per fuzzer (default: each fuzzer's own count below,
 #                         about half a minute each; 0 skips fuzzing)
 #   VANTOREL_FUZZ_SECONDS upper bound on each fuzzer's run (default 60)
+#   VANTOREL_SANITIZE_AREAS test folders to build and run under the sanitizers
+#                         (default: all, e.g. "dsp plugin reliability" for a quicker run)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 checks=$root/tools/checks
@@ -62,7 +62,9 @@ executables_in() {
         sed -n -E "s#^tests/($areas)/([A-Za-z0-9_]+): CXX_EXECUTABLE_LINKER.*#\2#p" | sort -u
 }
 
-checked_areas=(dsp plugin reliability)
+# Every test folder by default (the fuzzers are run on their own below).
+default_areas=$(cd "$root/tests" && for d in */; do [ -f "$d/CMakeLists.txt" ] && [ "$d" != fuzz/ ] && echo "${d%/}"; done)
+read -r -a checked_areas <<<"${VANTOREL_SANITIZE_AREAS:-$(echo $default_areas)}"
 
 echo "-- address + undefined + leak ($asan)"
 configure "$asan" address,undefined -DVANTOREL_FUZZ=ON
