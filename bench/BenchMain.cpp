@@ -1,5 +1,6 @@
 // Runs every registered benchmark, then prints how the engine compares: against the stock
-// JUCE chain doing the same steady stereo work, and idle against steady.
+// JUCE chain doing the same steady stereo work, idle against steady, and denormal input
+// against ordinary input.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,18 @@ public:
 
         if (idle > 0.0 && both > 0.0)
             std::printf ("Idle against steady Both: %.0fx cheaper (target at least 100x)\n", idle / both);
+
+        // Time per block against ordinary input, guarded as the audio callback is.
+        const double ordinary = rate ("denormals/ordinaryInput");
+
+        for (const char* input : {"subnormalInput", "fadingTail"})
+        {
+            const double denormal = rate (std::string ("denormals/") + input);
+
+            if (ordinary > 0.0 && denormal > 0.0)
+                std::printf ("Denormals, %s against ordinary input: %+.1f %% time (target within 10 %%)\n", input,
+                             (ordinary / denormal - 1.0) * 100.0);
+        }
     }
 
 private:
