@@ -19,6 +19,7 @@ expect_line() { grep -qE "$1" <<<"$info" || fail "lv2info shows no line like: $1
 expect_line $'^\tName:[[:space:]]+Vantorel KS-250$'
 expect_line $'^\tAuthor:[[:space:]]+Quietfield Audio$'
 expect_line $'^\tAuthor Homepage:[[:space:]]+https://quietfield.audio$'
+expect_line $'^\tClass:[[:space:]]+Equaliser Plugin$'
 
 # Exactly two audio inputs and two audio outputs, left and right.
 audio_ports=$(grep -cF 'lv2core#AudioPort' <<<"$info" || true)
@@ -32,6 +33,7 @@ dump=$(mktemp)
 trap 'rm -f "$dump"' EXIT
 lv2info -p "$dump" "$uri" >/dev/null
 grep -qF 'doap:revision "0.1.3"' "$dump" || fail "version 0.1.3 is not declared"
+! grep -qF 'mbox' "$dump" || fail "a maker e-mail is declared, but the maker has none"
 for id in weight body box voice bite air stereo bypass; do
     [ "$(grep -cF "<${plug}${id}>" "$dump")" -ge 2 ] || fail "parameter $id is not both readable and writable"
 done
