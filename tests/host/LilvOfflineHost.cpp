@@ -5,7 +5,7 @@
 //
 //   lilv-offline-host URI CHANNELS RATE BLOCK IN.f32 OUT.f32 [PARAMETER=VALUE ...]
 //
-// PARAMETER is the part of the parameter's URI after "URI:" (e.g. air=2). The messages go
+// PARAMETER is what follows "URI:" in the parameter's URI (e.g. air=2). The messages go
 // into the first block. Exit 0 on success; messages on stderr.
 
 #include <lilv/lilv.h>
