@@ -31,6 +31,44 @@ bool holdsLaterProcessingInstruction (const juce::String& text)
 }
 } // namespace
 
+double readStoredNumber (const juce::String& text)
+{
+    // JUCE gathers an exponent's digits in an int; past nine (after leading zeros) they
+    // may overflow it, and any nine already mean infinity or zero.
+    constexpr int longestExponent = 9;
+    juce::String safe;
+    bool shortened = false;
+
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        safe += c;
+
+        if (c != 'e' && c != 'E')
+            continue;
+
+        if (*p == '-' || *p == '+')
+            safe += p.getAndAdvance();
+
+        while (*p == '0')
+            safe += p.getAndAdvance();
+
+        juce::String digits;
+        while (p.isDigit())
+            digits += p.getAndAdvance();
+
+        if (digits.length() > longestExponent)
+        {
+            digits = juce::String::repeatedString ("9", longestExponent);
+            shortened = true;
+        }
+
+        safe += digits;
+    }
+
+    return (shortened ? safe : text).getDoubleValue();
+}
+
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)

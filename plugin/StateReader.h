@@ -13,4 +13,9 @@ namespace vantorel
     leading prolog (it never returns). Our own blocks hold neither. Returns nullptr for
     any block that cannot be read. */
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
+
+/** Reads a stored value text as juce::String::getDoubleValue does, except that an exponent
+    too long for an int (which JUCE's parser overflows) reads as the largest one it takes,
+    so the value comes out as infinity or zero, as it should. */
+double readStoredNumber (const juce::String& text);
 } // namespace vantorel

@@ -196,7 +196,7 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
         if (stored->hasAttribute ("value"))
         {
-            const auto storedValue = (float) stored->getDoubleAttribute ("value");
+            const auto storedValue = (float) readStoredNumber (stored->getStringAttribute ("value"));
             if (!std::isnan (storedValue))
                 value = storedValue;
         }

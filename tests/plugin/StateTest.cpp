@@ -173,6 +173,11 @@ TEST (State, PartialBlocksChangeOnlyWhatTheyList)
         {"<STATE><PARAM id=\"weight\" value=\"nan\"/></STATE>", 0.0f}, // not a number: the same
         {"<STATE><PARAM id=\"unknown\" value=\"1\"/><PARAM id=\"weight\" value=\"-1\"/></STATE>", -1.0f},
         {"<STATE><PARAM id=\"weight\" value=\"-1\" value=\"2.5\"/></STATE>", -1.0f}, // the first of two
+        // Exponents longer than an int: JUCE's own parser overflows on them.
+        {"<STATE><PARAM id=\"weight\" value=\"1e99999999999\"/></STATE>", 3.0f},
+        {"<STATE><PARAM id=\"weight\" value=\"-0.5e69999885559082\"/></STATE>", -3.0f},
+        {"<STATE><PARAM id=\"weight\" value=\"2e-00000000000000000001\"/></STATE>", 0.2f},
+        {"<STATE><PARAM id=\"weight\" value=\"7e-4000000000000\"/></STATE>", 0.0f},
     };
 
     for (const auto& c : cases)

@@ -9,7 +9,7 @@
 # test alone. JUCE is compiled once per tree, in vantorel_juce.
 #
 #   VANTOREL_FUZZ_RUNS    executions per fuzzer (default: each fuzzer's own count below,
-#                         about half a minute each; 0 skips fuzzing)
+#                         about 40 s each; 0 skips fuzzing)
 #   VANTOREL_FUZZ_SECONDS upper bound on each fuzzer's run (default 60)
 #   VANTOREL_SANITIZE_AREAS test folders to build and run under the sanitizers
 #                         (default: all, e.g. "dsp plugin reliability" for a quicker run)
@@ -77,13 +77,13 @@ for area in "${checked_areas[@]}"; do
         ctest --test-dir "$asan/tests/$area" --output-on-failure --parallel "$jobs"
 done
 
-# Runs per fuzzer, sized to its speed under the sanitizers.
+# Runs per fuzzer, sized to its speed under the sanitizers and coverage (about 40 s each).
 default_runs() {
     case $1 in
-        fuzz_engine_audio) echo 20000 ;;
-        fuzz_processor_audio) echo 12000 ;;
-        fuzz_state) echo 20000 ;;
-        *) echo 20000 ;;
+        fuzz_engine_audio) echo 16000 ;;
+        fuzz_processor_audio) echo 10000 ;;
+        fuzz_state) echo 12000 ;;
+        *) echo 10000 ;;
     esac
 }
 
