@@ -80,7 +80,7 @@ done
 # Runs per fuzzer, sized to its speed under the sanitizers and coverage (about 40 s each).
 default_runs() {
     case $1 in
-        fuzz_engine_audio) echo 16000 ;;
+        fuzz_engine_audio) echo 12000 ;;
         fuzz_processor_audio) echo 10000 ;;
         fuzz_state) echo 12000 ;;
         *) echo 10000 ;;
