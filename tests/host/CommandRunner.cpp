@@ -10,15 +10,8 @@
 
 extern char** environ;
 
-CommandRunner::Result CommandRunner::run (const juce::StringArray& command)
+pid_t CommandRunner::start (const juce::StringArray& command, const char* outPath, const char* errPath)
 {
-    Result result;
-
-    // Captured in the system's temporary folder, away from the folders under test.
-    const juce::TemporaryFile outCapture (".txt"), errCapture (".txt");
-    const auto outPath = outCapture.getFile().getFullPathName().toStdString();
-    const auto errPath = errCapture.getFile().getFullPathName().toStdString();
-
     std::vector<std::string> storage;
     for (const auto& word : command)
         storage.push_back (word.toStdString());
@@ -31,14 +24,25 @@ CommandRunner::Result CommandRunner::run (const juce::StringArray& command)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen (&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, 1, outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen (&actions, 2, errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     pid_t pid = 0;
     const int spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy (&actions);
+    return spawned == 0 ? pid : -1;
+}
 
-    if (spawned == 0)
+CommandRunner::Result CommandRunner::run (const juce::StringArray& command)
+{
+    Result result;
+
+    // Captured in the system's temporary folder, away from the folders under test.
+    const juce::TemporaryFile outCapture (".txt"), errCapture (".txt");
+    const auto outPath = outCapture.getFile().getFullPathName().toStdString();
+    const auto errPath = errCapture.getFile().getFullPathName().toStdString();
+
+    if (const auto pid = start (command, outPath.c_str(), errPath.c_str()); pid > 0)
     {
         int status = 0;
         while (waitpid (pid, &status, 0) < 0 && errno == EINTR)

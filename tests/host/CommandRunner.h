@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <sys/types.h>
+
 /** Runs a program to completion with its standard output and error captured separately
     (JUCE's ChildProcess merges the two, and the tool's errors must be told apart). */
 struct CommandRunner
@@ -15,4 +17,9 @@ struct CommandRunner
 
     /** command[0] is the program's full path. Standard input is /dev/null. */
     static Result run (const juce::StringArray& command);
+
+    /** Starts a program without waiting for it, its standard output and error sent to the
+        given files (or /dev/null). Returns its process id, or -1 when it did not start. */
+    static pid_t start (const juce::StringArray& command, const char* outPath = "/dev/null",
+                        const char* errPath = "/dev/null");
 };

@@ -8,13 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 #include <cmath>
 #include <ostream>
@@ -282,19 +278,9 @@ TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
     output.replaceWithData ("an earlier render", 17);
     const auto before = scratch.names();
 
-    std::vector<std::string> words {renderTool.getFullPathName().toStdString(), input.getFullPathName().toStdString(),
-                                    output.getFullPathName().toStdString(), "--block", "1"};
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ (posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy (&actions);
+    const auto pid = CommandRunner::start (
+        {renderTool.getFullPathName(), input.getFullPathName(), output.getFullPathName(), "--block", "1"});
+    ASSERT_GT (pid, 0);
 
     // Wait for the temporary to appear beside the output, then stop the render.
     bool sawTemporary = false;
