@@ -15,7 +15,7 @@ double ReelMotion::clockSeconds (bool transportValid, double transportSeconds, i
     return (double) samplesProcessed / std::max (sampleRate, 1.0);
 }
 
-bool ReelMotion::advance (double clock) noexcept
+bool ReelMotion::advanceReels (double clock) noexcept
 {
     bool turned = false;
 

@@ -23,14 +23,14 @@ struct ReelMotion
                                 double sampleRate) noexcept;
 
     // One tick: true when the reels turned and their region needs painting.
-    bool advance (double clock) noexcept;
+    bool advanceReels (double clock) noexcept;
 
     // Radians, positive clockwise on screen: playing forwards turns both reels anticlockwise.
     float leftAngle() const noexcept { return -reelTravel * leftTurnsPerSecond * 6.2831855f; }
     float rightAngle() const noexcept { return -reelTravel * rightTurnsPerSecond * 6.2831855f; }
 
     // Design pixels to repaint when they turn: both reels with a pixel to spare.
-    static juce::Rectangle<float> region (juce::Rectangle<float> left, juce::Rectangle<float> right) noexcept
+    static juce::Rectangle<float> reelRegion (juce::Rectangle<float> left, juce::Rectangle<float> right) noexcept
     {
         return left.expanded (1.0f).getUnion (right.expanded (1.0f));
     }

@@ -14,7 +14,7 @@ float smoothstep (float x) noexcept
 }
 } // namespace
 
-bool TrayMotion::press (double nowMs) noexcept
+bool TrayMotion::pressEject (double nowMs) noexcept
 {
     if (nowMs - lastEjectMs < lockoutMs)
         return false;
@@ -24,7 +24,7 @@ bool TrayMotion::press (double nowMs) noexcept
     return true;
 }
 
-bool TrayMotion::advance (double nowMs) noexcept
+bool TrayMotion::advanceTray (double nowMs) noexcept
 {
     if (!trayMoving)
         return false;

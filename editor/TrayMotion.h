@@ -19,11 +19,11 @@ struct TrayMotion
     bool trayMoving = false;
 
     // An eject press: false while locked out.
-    bool press (double nowMs) noexcept;
+    bool pressEject (double nowMs) noexcept;
 
     // One tick: true when the tray region needs painting. The tick that ends the run still asks once,
     // so that the tray is drawn at rest.
-    bool advance (double nowMs) noexcept;
+    bool advanceTray (double nowMs) noexcept;
 
     // Seconds since the accepted press while the tray runs; far in the past otherwise.
     double elapsedSeconds (double nowMs) const noexcept { return trayMoving ? (nowMs - lastEjectMs) / 1000.0 : 1.0e9; }
@@ -43,7 +43,7 @@ struct TrayMotion
     static float shake (double te) noexcept;
 
     // Design pixels to repaint while the tray runs: the tray with room to move and the button.
-    static juce::Rectangle<float> region (juce::Rectangle<float> tray, juce::Rectangle<float> eject) noexcept
+    static juce::Rectangle<float> trayRegion (juce::Rectangle<float> tray, juce::Rectangle<float> eject) noexcept
     {
         return tray.expanded (2.0f, 6.0f).getUnion (eject.expanded (2.0f));
     }

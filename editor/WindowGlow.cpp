@@ -11,7 +11,7 @@ float WindowGlow::target (float level) noexcept
     return juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
 }
 
-bool WindowGlow::advance (float level) noexcept
+bool WindowGlow::advanceGlow (float level) noexcept
 {
     const float old = windowGlow;
     windowGlow = old + (target (level) - old) * follow;

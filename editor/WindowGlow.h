@@ -19,10 +19,10 @@ struct WindowGlow
     static float target (float level) noexcept;
 
     // One tick with the last block's RMS level: true when the window needs painting.
-    bool advance (float level) noexcept;
+    bool advanceGlow (float level) noexcept;
 
     // Design pixels to repaint when it changes: the window with two to spare.
-    static juce::Rectangle<float> region (juce::Rectangle<float> window) noexcept { return window.expanded (2.0f); }
+    static juce::Rectangle<float> glowRegion (juce::Rectangle<float> window) noexcept { return window.expanded (2.0f); }
 };
 
 } // namespace vantorelui

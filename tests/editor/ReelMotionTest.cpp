@@ -39,7 +39,7 @@ TEST (ReelMotion, PlayingTurnsTheReelsAtTheirRatesAnticlockwise)
             const double t = k / 60.0;
             const auto samples = samplesAt (t);
             const double clock = ReelMotion::clockSeconds (hostPosition, (double) samples / 48000.0, samples, 48000.0);
-            turnedTicks += reels.advance (clock) ? 1 : 0;
+            turnedTicks += reels.advanceReels (clock) ? 1 : 0;
         }
 
         // A block every 10.7 ms: every tick after the first sees the clock move.
@@ -70,11 +70,11 @@ TEST (ReelMotion, StepsOfTheClock)
     for (const auto& c : cases)
     {
         ReelMotion reels;
-        reels.advance (30.0);
+        reels.advanceReels (30.0);
         const float before = reels.reelTravel;
         const float left = reels.leftAngle(), right = reels.rightAngle();
 
-        EXPECT_EQ (c.turns, reels.advance (30.0 + c.step)) << c.what;
+        EXPECT_EQ (c.turns, reels.advanceReels (30.0 + c.step)) << c.what;
         EXPECT_FLOAT_EQ (before + (c.turns ? (float) c.step : 0.0f), reels.reelTravel) << c.what;
 
         if (c.step == -0.5)
@@ -85,14 +85,14 @@ TEST (ReelMotion, StepsOfTheClock)
         }
 
         // Whatever the step, the next tick carries on from where the clock now is.
-        EXPECT_TRUE (reels.advance (30.0 + c.step + 0.01)) << c.what;
+        EXPECT_TRUE (reels.advanceReels (30.0 + c.step + 0.01)) << c.what;
     }
 }
 
 TEST (ReelMotion, FirstReadingMovesNothing)
 {
     ReelMotion reels;
-    EXPECT_FALSE (reels.advance (1234.5));
+    EXPECT_FALSE (reels.advanceReels (1234.5));
     EXPECT_EQ (0.0f, reels.reelTravel);
     EXPECT_EQ (0.0f, reels.leftAngle());
     EXPECT_TRUE (reels.clockSeen);
@@ -100,7 +100,7 @@ TEST (ReelMotion, FirstReadingMovesNothing)
 
 TEST (ReelMotion, RegionCoversBothReelsWithAPixelToSpare)
 {
-    const auto r = ReelMotion::region ({281.9f, 1.1f, 17.8f, 17.8f}, {357.2f, 1.5f, 17.8f, 17.8f});
+    const auto r = ReelMotion::reelRegion ({281.9f, 1.1f, 17.8f, 17.8f}, {357.2f, 1.5f, 17.8f, 17.8f});
     EXPECT_FLOAT_EQ (280.9f, r.getX());
     EXPECT_FLOAT_EQ (0.1f, r.getY());
     EXPECT_FLOAT_EQ (376.0f, r.getRight());

@@ -18,8 +18,8 @@ TEST (TrayMotion, EjectIsLockedOutForFiveSeconds)
     {
         TrayMotion tray;
         const double first = 812.25; // the counter runs from the system's start, not from the editor's
-        EXPECT_TRUE (tray.press (first));
-        EXPECT_EQ (c.accepted, tray.press (first + c.secondPressMs)) << c.secondPressMs;
+        EXPECT_TRUE (tray.pressEject (first));
+        EXPECT_EQ (c.accepted, tray.pressEject (first + c.secondPressMs)) << c.secondPressMs;
         EXPECT_EQ (c.accepted ? first + c.secondPressMs : first, tray.lastEjectMs) << c.secondPressMs;
     }
 }
@@ -27,8 +27,8 @@ TEST (TrayMotion, EjectIsLockedOutForFiveSeconds)
 TEST (TrayMotion, APressWhileLockedOutDoesNotRestartTheRun)
 {
     TrayMotion tray;
-    tray.press (0.0);
-    tray.press (600.0);
+    tray.pressEject (0.0);
+    tray.pressEject (600.0);
     EXPECT_NEAR (0.7, tray.elapsedSeconds (700.0), 1e-12);
 }
 
@@ -73,8 +73,8 @@ TEST (TrayMotion, ShakesSidewaysOnlyDuringTheJudder)
 TEST (TrayMotion, TicksRepaintUntilOneAtRest)
 {
     TrayMotion tray;
-    EXPECT_FALSE (tray.advance (0.0)); // idle: nothing to paint
-    tray.press (1000.0);
+    EXPECT_FALSE (tray.advanceTray (0.0)); // idle: nothing to paint
+    tray.pressEject (1000.0);
 
     int repaints = 0;
     double lastRepaintMs = 0.0;
@@ -83,7 +83,7 @@ TEST (TrayMotion, TicksRepaintUntilOneAtRest)
     {
         const double now = 1000.0 + k * 1000.0 / 60.0;
 
-        if (tray.advance (now))
+        if (tray.advanceTray (now))
         {
             ++repaints;
             lastRepaintMs = now;
@@ -101,7 +101,7 @@ TEST (TrayMotion, ButtonShowsPressedForTheFirstMoment)
 {
     TrayMotion tray;
     EXPECT_FALSE (tray.buttonShownPressed (0.0));
-    tray.press (0.0);
+    tray.pressEject (0.0);
     EXPECT_TRUE (tray.buttonShownPressed (0.0));
     EXPECT_TRUE (tray.buttonShownPressed (179.0));
     EXPECT_FALSE (tray.buttonShownPressed (180.0));
@@ -110,7 +110,7 @@ TEST (TrayMotion, ButtonShowsPressedForTheFirstMoment)
 TEST (TrayMotion, DisplacementFollowsTheRun)
 {
     TrayMotion tray;
-    tray.press (0.0);
+    tray.pressEject (0.0);
     EXPECT_NEAR (4.743f, tray.displacement (320.0).y, 0.001f);
     EXPECT_EQ (TrayMotion::shake (0.5), tray.displacement (500.0).x);
     EXPECT_NE (0.0f, tray.displacement (500.0).x);
@@ -118,7 +118,7 @@ TEST (TrayMotion, DisplacementFollowsTheRun)
 
 TEST (TrayMotion, RegionCoversTheTrayOutAndTheButton)
 {
-    const auto r = TrayMotion::region ({115.7f, 380.5f, 311.6f, 19.3f}, {442.9f, 376.8f, 50.4f, 25.2f});
+    const auto r = TrayMotion::trayRegion ({115.7f, 380.5f, 311.6f, 19.3f}, {442.9f, 376.8f, 50.4f, 25.2f});
     EXPECT_FLOAT_EQ (113.7f, r.getX());
     EXPECT_FLOAT_EQ (374.5f, r.getY());
     EXPECT_FLOAT_EQ (495.3f, r.getRight());

@@ -38,7 +38,7 @@ TEST (WindowGlow, SilenceDecaysItAndThenStopsRepainting)
 
     for (; tick < 600; ++tick)
     {
-        const bool repaint = glow.advance (0.0f);
+        const bool repaint = glow.advanceGlow (0.0f);
         EXPECT_NEAR (std::pow (0.75, tick + 1), glow.windowGlow, 1e-5) << tick;
 
         if (!repaint)
@@ -51,7 +51,7 @@ TEST (WindowGlow, SilenceDecaysItAndThenStopsRepainting)
     EXPECT_EQ (17, repaints);
 
     for (int k = 0; k < 600; ++k)
-        EXPECT_FALSE (glow.advance (0.0f));
+        EXPECT_FALSE (glow.advanceGlow (0.0f));
 
     EXPECT_LT (glow.windowGlow, 0.01f);
 }
@@ -62,10 +62,10 @@ TEST (WindowGlow, ASteadyLevelSettlesWithoutRepaints)
     const float level = 0.25f; // about -12 dBFS
 
     for (int k = 0; k < 60; ++k)
-        glow.advance (level);
+        glow.advanceGlow (level);
 
     EXPECT_NEAR (WindowGlow::target (level), glow.windowGlow, 0.01f);
 
     for (int k = 0; k < 600; ++k)
-        EXPECT_FALSE (glow.advance (level));
+        EXPECT_FALSE (glow.advanceGlow (level));
 }
