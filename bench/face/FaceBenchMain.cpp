@@ -1,0 +1,180 @@
+// The face's cost on the message thread, as a share of one core: the animator's tick with the
+// repaints it asks for (Google Benchmark), then a real window on the desktop for a stretch of wall
+// time with audio running. Pass --no-window to skip the window runs (they need a display).
+
+#include "FaceWindowRun.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace
+{
+constexpr double ticksPerSecond = 60.0;
+
+class ShareReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                secondsPerTick[run.run_name.str()] = run.GetAdjustedCPUTime() * 1e-9; // ns per iteration
+
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    void printSummary() const
+    {
+        std::printf ("\nOne tick with its repaints, as a share of one core at %.0f ticks a second:\n", ticksPerSecond);
+
+        for (const auto& [name, seconds] : secondsPerTick)
+            std::printf ("  %-36s %8.2f us a tick  %7.3f %% of a core\n", name.c_str(), seconds * 1e6,
+                         seconds * ticksPerSecond * 100.0);
+
+        std::printf ("Targets: under 2 %% while playing, under 0.3 %% while nothing moves.\n");
+    }
+
+private:
+    std::map<std::string, double> secondsPerTick;
+};
+
+using WindowResult = vantorel::bench::FaceWindowRun::Result;
+
+// A window run hands its figures to the parent as one line.
+void printWindowRun (const char* mode, const WindowResult& r)
+{
+    std::printf ("window-run %s %d %.6f %.6f %.6f %.6f %ld %.0f %.4f\n", mode, r.ran ? 1 : 0, r.wallSeconds,
+                 r.processCpuSeconds, r.audioThreadCpuSeconds, r.messageThreadCpuSeconds, r.repaintRegions,
+                 r.repaintedPixels, r.reelTurns);
+}
+
+// Each window run in a process of its own: it ends its message loop, and its CPU time is its own.
+WindowResult runWindowInChild (const char* program, const char* mode)
+{
+    WindowResult r;
+    juce::ChildProcess child;
+
+    if (!child.start (juce::StringArray {program, juce::String ("--window-run=") + mode}))
+        return r;
+
+    const auto output = child.readAllProcessOutput();
+    child.waitForProcessToFinish (60000);
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+    {
+        const auto f = juce::StringArray::fromTokens (line, " ", "");
+
+        if (f.size() == 10 && f[0] == "window-run" && f[1] == mode)
+        {
+            r.ran = f[2].getIntValue() != 0;
+            r.wallSeconds = f[3].getDoubleValue();
+            r.processCpuSeconds = f[4].getDoubleValue();
+            r.audioThreadCpuSeconds = f[5].getDoubleValue();
+            r.messageThreadCpuSeconds = f[6].getDoubleValue();
+            r.repaintRegions = f[7].getLargeIntValue();
+            r.repaintedPixels = f[8].getDoubleValue();
+            r.reelTurns = f[9].getDoubleValue();
+        }
+    }
+
+    return r;
+}
+
+// Everything but the audio thread, as a share of one core.
+double windowShare (const WindowResult& r)
+{
+    return r.wallSeconds > 0.0 ? 100.0 * (r.processCpuSeconds - r.audioThreadCpuSeconds) / r.wallSeconds : 0.0;
+}
+
+void printWindowRuns (const char* program)
+{
+    std::printf ("\nA real window at 1.5x on the desktop for 10 s, its processor fed 512-sample blocks at 48 kHz on a\n"
+                 "thread of its own; CPU time over wall time, as a share of one core:\n");
+    std::printf ("  %-16s %10s %10s %10s %10s %12s %10s\n", "", "process", "audio", "not audio", "message", "regions/s",
+                 "reel turns");
+
+    struct Row
+    {
+        const char* mode;
+        const char* what;
+        WindowResult result;
+    } rows[] = {{"plain", "plain window", {}}, {"playing", "face, playing", {}}, {"still", "face, still", {}}};
+
+    for (auto& row : rows)
+    {
+        row.result = runWindowInChild (program, row.mode);
+        const auto& r = row.result;
+
+        if (!r.ran || r.wallSeconds <= 0.0)
+        {
+            std::printf ("  %-16s skipped (no display)\n", row.what);
+            continue;
+        }
+
+        std::printf ("  %-16s %9.3f%% %9.3f%% %9.3f%% %9.3f%% %12.1f %10.2f\n", row.what,
+                     100.0 * r.processCpuSeconds / r.wallSeconds, 100.0 * r.audioThreadCpuSeconds / r.wallSeconds,
+                     windowShare (r), 100.0 * r.messageThreadCpuSeconds / r.wallSeconds,
+                     (double) r.repaintRegions / r.wallSeconds, r.reelTurns);
+    }
+
+    if (rows[0].result.ran && rows[1].result.ran && rows[2].result.ran)
+    {
+        const double plain = windowShare (rows[0].result);
+        std::printf ("The face's own share (not audio, less the plain window's): playing %.3f %% (target under 2 %%), "
+                     "still %.3f %% (target under 0.3 %%)\n",
+                     windowShare (rows[1].result) - plain, windowShare (rows[2].result) - plain);
+    }
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    bool window = true;
+    const char* windowRun = nullptr;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp (argv[i], "--no-window") == 0)
+            window = false;
+        else if (std::strncmp (argv[i], "--window-run=", 13) == 0)
+            windowRun = argv[i] + 13;
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+
+    // Keep going past the X protocol errors of a desktop with no window manager, as under Xvfb, the
+    // way a JUCE application's own handler does.
+    if (std::getenv ("DISPLAY") != nullptr)
+    {
+        juce::Desktop::getInstance().getDisplays();
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    }
+
+    if (windowRun != nullptr)
+    {
+        vantorel::bench::FaceWindowRun run;
+        run.playing = std::strcmp (windowRun, "still") != 0;
+        run.faceShown = std::strcmp (windowRun, "plain") != 0;
+        printWindowRun (windowRun, run.run());
+        return 0;
+    }
+
+    benchmark::Initialize (&argc, argv);
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+
+    if (window)
+        printWindowRuns (argv[0]);
+
+    return 0;
+}

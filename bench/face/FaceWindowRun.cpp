@@ -1,0 +1,171 @@
+#include "FaceWindowRun.h"
+
+#include "RepaintRecorder.h"
+#include "VantorelEditor.h"
+#include "VantorelProcessor.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <sys/resource.h>
+#include <thread>
+
+namespace vantorel::bench
+{
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec * 1e-6 + (double) usage.ru_stime.tv_sec +
+           (double) usage.ru_stime.tv_usec * 1e-6;
+}
+
+float reelTravelOf (juce::Component& window)
+{
+    auto* editor = dynamic_cast<VantorelEditor*> (&window);
+    return editor != nullptr ? 0.0f : 0.0f;
+}
+
+struct PlainWindow final : juce::Component
+{
+    PlainWindow() { setOpaque (true); }
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+};
+
+// A host's transport: where the next block starts, moving only while playing.
+class MovingPlayHead final : public juce::AudioPlayHead
+{
+public:
+    std::atomic<int64_t> position {0};
+    bool playing = true;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        const auto samples = position.load (std::memory_order_relaxed);
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / sampleRate);
+        info.setIsPlaying (playing);
+        return info;
+    }
+};
+} // namespace
+
+FaceWindowRun::Result FaceWindowRun::run() const
+{
+    Result result;
+
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        return result;
+
+    VantorelProcessor processor;
+    processor.setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    MovingPlayHead head;
+    head.playing = playing;
+    head.position = 48000 * 30; // somewhere in the song
+    processor.setPlayHead (&head);
+
+    // The plain window is the yardstick: what any window of this size costs in this process, with
+    // the processor running the same audio, before the face does anything.
+    std::unique_ptr<juce::Component> window;
+
+    if (faceShown)
+        window = std::make_unique<VantorelEditor> (processor);
+    else
+        window = std::make_unique<PlainWindow>();
+
+    auto& recorder = facet::test::RepaintRecorder::watch (*window);
+    window->setSize (width, height);
+    window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window->setVisible (true);
+
+    // Let the window come up and paint once before the clocks start.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    recorder.clear();
+    const float travelBefore = reelTravelOf (*window);
+
+    std::atomic<bool> stop {false};
+    std::atomic<double> audioCpu {0.0};
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            int64_t sample = 0;
+            const double start = threadCpuSeconds();
+            auto next = std::chrono::steady_clock::now();
+            const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration> (
+                std::chrono::duration<double> (blockSize / sampleRate));
+
+            while (!stop.load())
+            {
+                // A mix at about -12 dBFS whose loudness breathes, as music's does.
+                for (int i = 0; i < blockSize; ++i, ++sample)
+                {
+                    const double t = (double) sample / sampleRate;
+                    const float swell = (float) (0.5 + 0.5 * std::sin (6.283185307179586 * 0.7 * t));
+                    const float x = playing ? 0.35f * swell * (float) std::sin (6.283185307179586 * 220.0 * t) : 0.0f;
+                    buffer.setSample (0, i, x);
+                    buffer.setSample (1, i, 0.8f * x);
+                }
+
+                processor.processBlock (buffer, midi);
+
+                if (playing)
+                    head.position += blockSize;
+
+                next += period;
+                std::this_thread::sleep_until (next);
+            }
+
+            audioCpu = threadCpuSeconds() - start;
+        });
+
+    const double processStart = processCpuSeconds();
+    const double messageStart = threadCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    // The message loop as a host runs it: blocking until there is something to do. (The timed
+    // loop polls every millisecond, which would cost more than the face.)
+    juce::Timer::callAfterDelay ((int) (seconds * 1000.0),
+                                 [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    juce::MessageManager::getInstance()->runDispatchLoop();
+
+    result.messageThreadCpuSeconds = threadCpuSeconds() - messageStart;
+    result.processCpuSeconds = processCpuSeconds() - processStart;
+    result.wallSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+
+    stop = true;
+    audio.join();
+    processor.setPlayHead (nullptr);
+
+    result.audioThreadCpuSeconds = audioCpu;
+    result.repaintRegions = (long) recorder.regions.size();
+
+    for (const auto& r : recorder.regions)
+        result.repaintedPixels += (double) r.getWidth() * (double) r.getHeight();
+
+    result.reelTurns = std::abs (reelTravelOf (*window) - travelBefore) * 0.35;
+    result.ran = true;
+    window->removeFromDesktop();
+    return result;
+}
+
+} // namespace vantorel::bench
