@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -24,9 +25,25 @@ class ShareReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
+        // With --benchmark_repetitions the median stands for the benchmark.
         for (const auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                secondsPerTick[run.run_name.str()] = run.GetAdjustedCPUTime() * 1e-9; // ns per iteration
+        {
+            if (run.error_occurred)
+                continue;
+
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+
+            if (run.run_type != Run::RT_Iteration && !median)
+                continue;
+
+            const auto name = run.run_name.str();
+
+            if (median || medians.count (name) == 0)
+                secondsPerTick[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+
+            if (median)
+                medians.insert (name);
+        }
 
         ConsoleReporter::ReportRuns (runs);
     }
@@ -44,6 +61,7 @@ public:
 
 private:
     std::map<std::string, double> secondsPerTick;
+    std::set<std::string> medians;
 };
 
 using WindowResult = vantorel::bench::FaceWindowRun::Result;
@@ -106,7 +124,10 @@ void printWindowRuns (const char* program)
         const char* mode;
         const char* what;
         WindowResult result;
-    } rows[] = {{"plain", "plain window", {}}, {"playing", "face, playing", {}}, {"still", "face, still", {}}};
+    } rows[] = {{"plain", "plain window", {}},
+                {"plain-timer", "+ 60 Hz timer", {}},
+                {"playing", "face, playing", {}},
+                {"still", "face, still", {}}};
 
     for (auto& row : rows)
     {
@@ -125,12 +146,13 @@ void printWindowRuns (const char* program)
                      (double) r.repaintRegions / r.wallSeconds, r.reelTurns);
     }
 
-    if (rows[0].result.ran && rows[1].result.ran && rows[2].result.ran)
+    if (rows[0].result.ran && rows[1].result.ran && rows[2].result.ran && rows[3].result.ran)
     {
         const double plain = windowShare (rows[0].result);
         std::printf ("The face's own share (not audio, less the plain window's): playing %.3f %% (target under 2 %%), "
-                     "still %.3f %% (target under 0.3 %%)\n",
-                     windowShare (rows[1].result) - plain, windowShare (rows[2].result) - plain);
+                     "still %.3f %% (target under 0.3 %%); an empty 60 Hz timer alone: %.3f %%\n",
+                     windowShare (rows[2].result) - plain, windowShare (rows[3].result) - plain,
+                     windowShare (rows[1].result) - plain);
     }
 }
 } // namespace
@@ -162,7 +184,10 @@ int main (int argc, char** argv)
     {
         vantorel::bench::FaceWindowRun run;
         run.playing = std::strcmp (windowRun, "still") != 0;
-        run.faceShown = std::strcmp (windowRun, "plain") != 0;
+        using Window = vantorel::bench::FaceWindowRun::Window;
+        run.window = std::strcmp (windowRun, "plain") == 0         ? Window::plain
+                     : std::strcmp (windowRun, "plain-timer") == 0 ? Window::plainWithTimer
+                                                                   : Window::face;
         printWindowRun (windowRun, run.run());
         return 0;
     }

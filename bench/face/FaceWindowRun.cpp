@@ -34,16 +34,24 @@ double processCpuSeconds()
            (double) usage.ru_stime.tv_usec * 1e-6;
 }
 
-float reelTravelOf (juce::Component& window)
+float reelTravelOf (juce::Component& shown)
 {
-    auto* editor = dynamic_cast<VantorelEditor*> (&window);
+    auto* editor = dynamic_cast<VantorelEditor*> (&shown);
     return editor != nullptr ? 0.0f : 0.0f;
 }
 
-struct PlainWindow final : juce::Component
+struct PlainWindow final : juce::Component, juce::Timer
 {
-    PlainWindow() { setOpaque (true); }
+    explicit PlainWindow (bool ticking)
+    {
+        setOpaque (true);
+
+        if (ticking)
+            startTimerHz (60);
+    }
+
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    void timerCallback() override {}
 };
 
 // A host's transport: where the next block starts, moving only while playing.
@@ -83,22 +91,22 @@ FaceWindowRun::Result FaceWindowRun::run() const
 
     // The plain window is the yardstick: what any window of this size costs in this process, with
     // the processor running the same audio, before the face does anything.
-    std::unique_ptr<juce::Component> window;
+    std::unique_ptr<juce::Component> shown;
 
-    if (faceShown)
-        window = std::make_unique<VantorelEditor> (processor);
+    if (window == Window::face)
+        shown = std::make_unique<VantorelEditor> (processor);
     else
-        window = std::make_unique<PlainWindow>();
+        shown = std::make_unique<PlainWindow> (window == Window::plainWithTimer);
 
-    auto& recorder = facet::test::RepaintRecorder::watch (*window);
-    window->setSize (width, height);
-    window->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    window->setVisible (true);
+    auto& recorder = facet::test::RepaintRecorder::watch (*shown);
+    shown->setSize (width, height);
+    shown->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    shown->setVisible (true);
 
     // Let the window come up and paint once before the clocks start.
     juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
     recorder.clear();
-    const float travelBefore = reelTravelOf (*window);
+    const float travelBefore = reelTravelOf (*shown);
 
     std::atomic<bool> stop {false};
     std::atomic<double> audioCpu {0.0};
@@ -162,9 +170,9 @@ FaceWindowRun::Result FaceWindowRun::run() const
     for (const auto& r : recorder.regions)
         result.repaintedPixels += (double) r.getWidth() * (double) r.getHeight();
 
-    result.reelTurns = std::abs (reelTravelOf (*window) - travelBefore) * 0.35;
+    result.reelTurns = std::abs (reelTravelOf (*shown) - travelBefore) * 0.35;
     result.ran = true;
-    window->removeFromDesktop();
+    shown->removeFromDesktop();
     return result;
 }
 

@@ -9,8 +9,16 @@ namespace vantorel::bench
 // with its processor fed audio blocks on a thread of their own as the host's audio thread does.
 struct FaceWindowRun
 {
-    bool playing = true;   // the play-head moves and a signal passes; otherwise a stopped host's silence
-    bool faceShown = true; // the editor; otherwise a plain window of the same size, as the yardstick
+    bool playing = true; // the play-head moves and a signal passes; otherwise a stopped host's silence
+    // The editor, or the yardsticks: a plain window of the same size, and one with an empty 60 Hz
+    // timer beside it (what the face's animator costs before its tick does anything).
+    enum class Window
+    {
+        face,
+        plain,
+        plainWithTimer
+    };
+    Window window = Window::face;
     double seconds = 10.0;
     int width = 780, height = 624; // the 520 × 416 design at 1.5x
 
