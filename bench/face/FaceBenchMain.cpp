@@ -184,10 +184,10 @@ int main (int argc, char** argv)
     {
         vantorel::bench::FaceWindowRun run;
         run.playing = std::strcmp (windowRun, "still") != 0;
-        using Window = vantorel::bench::FaceWindowRun::Window;
-        run.window = std::strcmp (windowRun, "plain") == 0         ? Window::plain
-                     : std::strcmp (windowRun, "plain-timer") == 0 ? Window::plainWithTimer
-                                                                   : Window::face;
+        using Shown = vantorel::bench::FaceWindowRun::Window;
+        run.window = std::strcmp (windowRun, "plain") == 0         ? Shown::plain
+                     : std::strcmp (windowRun, "plain-timer") == 0 ? Shown::plainWithTimer
+                                                                   : Shown::face;
         printWindowRun (windowRun, run.run());
         return 0;
     }
