@@ -39,32 +39,58 @@ juce::Path CurveWindow::buildTrace (const vantorel::BandGains& gainsDb, juce::Re
     return trace;
 }
 
+namespace
+{
+struct Stroke
+{
+    float alpha, width; // width in design pixels
+};
+
+// A wide faint halo, a softer body and the bright core.
+constexpr Stroke traceStrokes[] = {{0.10f, 3.0f}, {0.25f, 1.5f}, {0.95f, 0.6f}};
+} // namespace
+
+void CurveWindow::stroke (const juce::Path& trace, float s, juce::Point<float> origin)
+{
+    juce::Path onScreen (trace);
+    onScreen.applyTransform (juce::AffineTransform::scale (s).translated (origin));
+
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+    {
+        strokes[i].clear();
+        juce::PathStrokeType (traceStrokes[i].width * s, juce::PathStrokeType::curved, juce::PathStrokeType::butt)
+            .createStrokedPath (strokes[i], onScreen);
+    }
+
+    strokedTrace = trace;
+    strokedScale = s;
+    strokedOrigin = origin;
+}
+
 void CurveWindow::paint (juce::Graphics& g, const juce::Path& trace, juce::Rectangle<float> window, float s,
                          juce::Point<float> origin, float u)
 {
     const juce::Rectangle<float> glass (origin.x + window.getX() * s, origin.y + window.getY() * s,
                                         window.getWidth() * s, window.getHeight() * s);
+    const auto clip = glass.getSmallestIntegerContainer();
+
+    if (!g.clipRegionIntersects (clip))
+        return;
 
     juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (glass.getSmallestIntegerContainer());
+    g.reduceClipRegion (clip);
 
     const juce::Colour colour (curveColour);
     g.setColour (colour.withAlpha (u * 0.07f));
     g.drawHorizontalLine (juce::roundToInt (glass.getY() + glass.getHeight() / 2.0f), glass.getX(), glass.getRight());
 
-    juce::Path onScreen (trace);
-    onScreen.applyTransform (juce::AffineTransform::scale (s).translated (origin));
+    if (s != strokedScale || origin != strokedOrigin || trace != strokedTrace)
+        stroke (trace, s, origin);
 
-    const struct
+    for (std::size_t i = 0; i < strokes.size(); ++i)
     {
-        float alpha, width;
-    } strokes[] = {{0.10f, 3.0f}, {0.25f, 1.5f}, {0.95f, 0.6f}};
-
-    for (const auto& stroke : strokes)
-    {
-        g.setColour (colour.withAlpha (u * stroke.alpha));
-        g.strokePath (onScreen, juce::PathStrokeType (stroke.width * s, juce::PathStrokeType::curved,
-                                                      juce::PathStrokeType::butt));
+        g.setColour (colour.withAlpha (u * traceStrokes[i].alpha));
+        g.fillPath (strokes[i]);
     }
 }
 

@@ -137,12 +137,18 @@ TEST (CurveWindow, BrightnessFollowsTheGlowOnlyWhileOn)
 namespace
 {
 // The window painted at 1.5x into a transparent image, the face's corner at (10, 4).
-juce::Image paintedWindow (const vantorel::BandGains& gains, float brightness)
+juce::Image paintedWindow (CurveWindow& window, const vantorel::BandGains& gains, float brightness, float s = 1.5f)
 {
     juce::Image image (juce::Image::ARGB, 620, 260, true);
     juce::Graphics g (image);
-    CurveWindow::paint (g, CurveWindow::buildTrace (gains, glass), glass, 1.5f, {10.0f, 4.0f}, brightness);
+    window.paint (g, CurveWindow::buildTrace (gains, glass), glass, s, {10.0f, 4.0f}, brightness);
     return image;
+}
+
+juce::Image paintedWindow (const vantorel::BandGains& gains, float brightness)
+{
+    CurveWindow window;
+    return paintedWindow (window, gains, brightness);
 }
 
 int windowX (float designX)
@@ -218,4 +224,29 @@ TEST (CurveWindow, DimmerBrightnessDrawsAFainterTrace)
     const float dim = paintedWindow ({}, 0.22f).getPixelAt (column, row).getFloatAlpha();
     EXPECT_GT (bright, 2.0f * dim);
     EXPECT_GT (dim, 0.0f);
+}
+
+TEST (CurveWindow, StrokesFollowANewTraceAndANewScale)
+{
+    // One window painted again and again, as the editor does: what it shows is always what a fresh
+    // one would show.
+    CurveWindow window;
+    const vantorel::BandGains weight {3.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+
+    for (const auto& step :
+         {std::pair<vantorel::BandGains, float> {{}, 1.5f}, {weight, 1.5f}, {weight, 2.0f}, {{}, 2.0f}, {{}, 2.0f}})
+    {
+        CurveWindow fresh;
+        const auto again = paintedWindow (window, step.first, 0.8f, step.second);
+        const auto first = paintedWindow (fresh, step.first, 0.8f, step.second);
+
+        for (int y = 0; y < first.getHeight(); ++y)
+            for (int x = 0; x < first.getWidth(); ++x)
+            {
+                if (first.getPixelAt (x, y) != again.getPixelAt (x, y))
+                {
+                    FAIL() << "at " << x << ", " << y << " with weight " << step.first[0] << " at " << step.second;
+                }
+            }
+    }
 }
