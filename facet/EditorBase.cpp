@@ -176,12 +176,42 @@ void EditorBase::paint (juce::Graphics& g)
     paintBackdrop (g);
 
     if (face.getWidth() > 0 && face.getHeight() > 0)
+        paintPanel (g, face, scale);
+}
+
+void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, float scale)
+{
+    const auto& source = art.panel->imageFor (scale);
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt (face.getWidth() * physical);
+    const auto height = juce::roundToInt (face.getHeight() * physical);
+
+    if (!source.isValid() || (source.getWidth() == width && source.getHeight() == height))
     {
+        panelInWindow = {};
         art.panel->draw (g, face, scale);
 
         if (art.lettering != nullptr)
             art.lettering->draw (g, face, scale);
+
+        return;
     }
+
+    if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
+        panelInWindowSource != source.getPixelData())
+    {
+        const juce::Rectangle<float> whole (0.0f, 0.0f, (float) width, (float) height);
+        panelInWindow = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Graphics resample (panelInWindow);
+        resample.drawImage (source, whole, juce::RectanglePlacement::stretchToFit);
+
+        if (art.lettering != nullptr)
+            art.lettering->draw (resample, whole, scale);
+
+        panelInWindowSource = source.getPixelData();
+    }
+
+    g.drawImage (panelInWindow, face, juce::RectanglePlacement::stretchToFit);
 }
 
 void EditorBase::paintHeader (juce::Graphics& g)
@@ -272,6 +302,9 @@ void EditorBase::releaseArt()
 {
     if (art.store != nullptr)
         art.store->releaseAll();
+
+    panelInWindow = {};
+    panelInWindowSource = nullptr;
 
     artChanged();
 
