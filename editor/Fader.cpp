@@ -31,6 +31,8 @@ Fader::Fader (juce::AudioProcessorValueTreeState& parameters, const juce::String
     setTitle (title);
     setDescription (description);
     setHelpText (texts::faderHelp);
+    // JUCE's slider and button accessibility read their help from the tooltip; no tooltip window is made.
+    setTooltip (texts::faderHelp);
 
     setSliderSnapsToMousePosition (true);
     // After the attachment, which sets its own double-click value (the parameter's default).

@@ -10,6 +10,7 @@ namespace vantorelui
 
 OnButton::OnButton (juce::RangedAudioParameter& bypass)
     : juce::Button ("On")
+    , parameter (bypass)
 {
     attachment = std::make_unique<juce::ParameterAttachment> (
         bypass,
@@ -26,6 +27,7 @@ OnButton::OnButton (juce::RangedAudioParameter& bypass)
     setTitle (texts::onTitle);
     setDescription (texts::onDescription);
     setHelpText (texts::onHelp);
+    setTooltip (texts::onHelp);
     setClickingTogglesState (false);
     // Not toggled by a click, but a switch all the same: screen readers announce it as on or off.
     setToggleable (true);
@@ -38,7 +40,8 @@ OnButton::~OnButton() = default;
 
 void OnButton::clicked()
 {
-    attachment->setValueAsCompleteGesture (getToggleState() ? 1.0f : 0.0f);
+    // From the parameter, not the toggle state: an accessibility toggle flips the state before it clicks.
+    attachment->setValueAsCompleteGesture (parameter.getValue() < 0.5f ? 1.0f : 0.0f);
 }
 
 void OnButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

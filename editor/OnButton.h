@@ -27,6 +27,7 @@ public:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 
 private:
+    juce::RangedAudioParameter& parameter;
     std::unique_ptr<juce::ParameterAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnButton)

@@ -128,6 +128,7 @@ Selector::Selector (juce::AudioProcessorValueTreeState& parameters, const juce::
     knob.setTitle (texts::stereoTitle);
     knob.setDescription (texts::stereoDescription);
     knob.setHelpText (helpText);
+    knob.setTooltip (helpText);
     knob.onValueChange = [this]
     {
         repaint();
@@ -149,7 +150,9 @@ void Selector::setStereoAvailable (bool available)
     if (!artLayout)
         setAlpha (available ? 1.0f : 0.35f);
 
-    knob.setHelpText (available ? helpText : juce::String (texts::stereoMonoHelp));
+    const auto help = available ? helpText : juce::String (texts::stereoMonoHelp);
+    knob.setHelpText (help);
+    knob.setTooltip (help);
 }
 
 void Selector::setArtLayout (juce::Rectangle<int> knobArea, const std::array<juce::Rectangle<int>, 3>& wordAreas)

@@ -91,6 +91,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     ejectButton.setTitle (vantorelui::texts::ejectTitle);
     ejectButton.setDescription (vantorelui::texts::ejectDescription);
     ejectButton.setHelpText (vantorelui::texts::ejectHelp);
+    ejectButton.setTooltip (vantorelui::texts::ejectHelp);
     ejectButton.onClick = [this] { pressEject(); };
     addChildComponent (ejectButton);
 
@@ -267,6 +268,7 @@ void VantorelEditor::drawPiece (juce::Graphics& g, const juce::String& name, flo
     if (auto* piece = art.piece (name))
     {
         const auto s = zoom();
+        g.setOpacity (1.0f);
         piece->draw (g, toWindow (designRect (name)).translated (dx * s, dy * s), art.artScale (g));
     }
 }
@@ -310,6 +312,7 @@ void VantorelEditor::paintPointer (juce::Graphics& g)
     if (available)
         return;
 
+    const juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillEllipse (toWindow (designRect ("knob")));
 
@@ -321,6 +324,7 @@ void VantorelEditor::paintCaps (juce::Graphics& g)
 {
     const auto face = faceArea().toFloat();
     const auto s = zoom();
+    g.setOpacity (1.0f);
 
     for (int i = 0; i < numBands; ++i)
     {
