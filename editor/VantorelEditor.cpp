@@ -189,6 +189,12 @@ void VantorelEditor::layoutDrawnFace (juce::Rectangle<int> content)
 {
     const auto s = zoom();
     const auto R = [s] (float n) { return juce::roundToInt (n * s); };
+
+    // The base paints its plain header over the top of a drawn face; a content key meant for the panel
+    // (the whole face) would lay the controls over it, so keep them below the header and its margin.
+    const auto face = faceArea();
+    const auto below = face.withTrimmedTop (juce::jmin (R (30), face.getHeight())).reduced (R (12));
+    content = content.getIntersection (below);
     const auto x = content.getX(), y = content.getY(), w = content.getWidth(), h = content.getHeight();
 
     // A strip on the right for the selector and the ON button.

@@ -132,8 +132,14 @@ TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
     EXPECT_FALSE (editor.getStereoSelector().hasArtLayout());
     EXPECT_FALSE (editor.getOnButton().drawnByFace);
 
-    const auto content = editor.contentArea();
+    // Below the base's 30-pixel header, inset by 12, although the art's content key covers the whole face.
+    const juce::Rectangle<int> content (12, 42, 496, 362);
     const auto x = content.getX(), y = content.getY(), w = content.getWidth(), h = content.getHeight();
+    std::vector<juce::Component*> controls {&editor.getStereoSelector(), &editor.getOnButton()};
+    for (int i = 0; i < 6; ++i)
+        controls.push_back (&editor.getFader (i));
+    for (auto* control : controls)
+        EXPECT_TRUE (content.contains (control->getBounds())) << control->getTitle();
     EXPECT_EQ (juce::Rectangle<int> (x + w - 140, y, 140, 170), editor.getStereoSelector().getBounds());
     EXPECT_EQ (juce::Rectangle<int> (x + w - 140 + 18, y + h - 84 + 5, 104, 30), editor.getOnButton().getBounds());
 
