@@ -42,8 +42,7 @@ TEST_F (FaderMouse, APressBelowTheCapGlidesThereAndTheHostSeesOneGesture)
     EXPECT_TRUE (fader.isGliding());
 
     // A tick or two later the cap is on its way, not there.
-    pump (40);
-    EXPECT_LT (weight(), 0.0f);
+    ASSERT_TRUE (pumpUntil ([this] { return weight() < 0.0f; }));
     EXPECT_GT (weight(), (float) expected * 0.9f);
 
     mouse.release (at);
@@ -112,10 +111,9 @@ TEST_F (FaderMouse, ADoubleClickDuringAGlideEndsAtZero)
     const auto at = belowCap (35.0f);
 
     mouse.press (at);
-    pump (50);
+    ASSERT_TRUE (pumpUntil ([this] { return weight() < 0.0f; }));
     mouse.release (at);
     ASSERT_TRUE (fader.isGliding());
-    ASSERT_LT (weight(), 0.0f);
 
     mouse.press (at, {}, 2);
     mouse.release (at);
@@ -182,9 +180,8 @@ TEST_F (FaderMouse, TheCapNeverJumpsOnAPressWhileGliding)
 {
     const auto far = belowCap (-40.0f);
     mouse.press (far);
-    pump (50);
-    const auto midway = fader.getValue();
-    ASSERT_GT (midway, 0.0);
+    ASSERT_TRUE (pumpUntil ([this] { return fader.getValue() > 0.0; }));
+    ASSERT_TRUE (fader.isGliding());
     mouse.release (far);
 
     // A press on the moving cap catches it where it is.
