@@ -157,6 +157,31 @@ TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
     EXPECT_EQ (juce::Rectangle<int> (70 - 32, 85 + 11 - 32, 64, 64), knob.getBounds());
 }
 
+TEST (DrawnFace, EachFaderPaintsItsCapWhereItsValueIsAndAClickGlidesIt)
+{
+    const PanelLessArt art;
+    VantorelProcessor processor;
+    VantorelEditor editor (processor, art.source);
+    editor.setSize (520, 416);
+    editor.setVisible (true);
+    hostSets (processor, "body", 2.0f);
+
+    auto& body = editor.getFader (1);
+    const auto x = body.getX() + body.getWidth() / 2 + 8; // on the cap, off its centre line and the slot
+    const auto rowOf = [&body] (double v) { return body.getY() + juce::roundToInt (body.getPositionOfValue (v)) + 5; };
+    const auto shot = facet::test::snapshot (editor);
+    EXPECT_GT (shot.getPixelAt (x, rowOf (2.0)).getPerceivedBrightness(), 0.7f) << "the cap at +2 dB";
+    EXPECT_LT (shot.getPixelAt (x, rowOf (0.0)).getPerceivedBrightness(), 0.3f) << "no cap left at 0 dB";
+
+    // The drawn fader takes the same presses as the art face's.
+    Mouse mouse (editor);
+    const juce::Point<float> press ((float) x, (float) body.getY() + body.getPositionOfValue (-1.0));
+    EXPECT_EQ (&body, mouse.press (press));
+    mouse.release (press);
+    ASSERT_TRUE (pumpUntil ([&body] { return !body.isGliding(); }));
+    EXPECT_NEAR (-1.0f, valueOf (processor, "body"), 0.01f);
+}
+
 TEST (Accessibility, EveryControlCarriesItsTitleDescriptionAndHelp)
 {
     OpenFace face;
