@@ -208,15 +208,19 @@ TEST (FaceRepaints, AnIdleFacePaintsNothingAndEachTickRepaintsOnlyWhatMoves)
     const auto pointer =
         editor.toWindow (editor.art.rectFor ("pointer", {}).expanded (2.0f)).getSmallestIntegerContainer();
     EXPECT_GT (probe.paintsWithin (pointer), 5);
-    EXPECT_TRUE (probe.strays (editor.getStereoSelector().getBounds().getUnion (pointer)).empty());
+    for (const auto& r : probe.strays (editor.getStereoSelector().getBounds().getUnion (pointer)))
+        ADD_FAILURE() << "painted outside the selector: " << r.toString();
 
-    // A fader moved by the host: its column and the curve's window.
+    // A fader moved by the host, once the pointer rests: its column and the curve's window.
+    ASSERT_TRUE (pumpUntil ([&editor] { return editor.getMotion().pointerDegrees == 73.9f; }));
+    pump (50);
     probe.painted.clear();
     hostSets (face.processor, "air", 2.0f);
     pump (200);
     const auto window = editor.toWindow (editor.art.rectFor ("window", {})).getSmallestIntegerContainer();
     EXPECT_FALSE (probe.painted.empty());
-    EXPECT_TRUE (probe.strays (editor.getFader (5).getBounds().expanded (12).getUnion (window)).empty());
+    for (const auto& r : probe.strays (editor.getFader (5).getBounds().expanded (12).getUnion (window)))
+        ADD_FAILURE() << "painted outside the fader and the window: " << r.toString();
 
     editor.removeFromDesktop();
 }
