@@ -82,8 +82,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${VANTOREL_MAKER_NAME})
 set(CPACK_PACKAGE_CONTACT ${VANTOREL_MAKER_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${VANTOREL_PRODUCT_NAME} master-bus equaliser (VST3, LV2, standalone)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "${VANTOREL_DESCRIPTION} The package holds the VST3 and LV2 plug-ins, the standalone player and vantorel-render, which runs the equaliser over an audio file.")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "${VANTOREL_DESCRIPTION}"
+    "The package holds the VST3 and LV2 plug-ins, the standalone player"
+    "(${VANTOREL_PACKAGE_NAME}) and vantorel-render, which runs the equaliser over an"
+    "audio file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${VANTOREL_MAKER_NAME})
