@@ -14,7 +14,7 @@ endif()
 include(GNUInstallDirs)
 
 # The identity, from the one place that sets it.
-foreach(_key PRODUCT_NAME MAKER_NAME DESCRIPTION BUNDLE_ID)
+foreach(_key PRODUCT_NAME MAKER_NAME DESCRIPTION VERSION BUNDLE_ID)
     get_directory_property(VANTOREL_${_key} DIRECTORY ${PROJECT_SOURCE_DIR}/plugin DEFINITION VANTOREL_${_key})
 endforeach()
 # The command and package name: the product name without spaces.
@@ -78,7 +78,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATARO
 # The Debian package: the default installation (no user-plugins) below /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${VANTOREL_PACKAGE_NAME})
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${VANTOREL_VERSION})
 set(CPACK_PACKAGE_VENDOR ${VANTOREL_MAKER_NAME})
 set(CPACK_PACKAGE_CONTACT ${VANTOREL_MAKER_NAME})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${VANTOREL_PRODUCT_NAME} master-bus equaliser (VST3, LV2, standalone)")

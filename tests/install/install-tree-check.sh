@@ -53,6 +53,12 @@ for program in "$package" vantorel-render; do
     [ -x "$usr/bin/$program" ] || fail "$program is not executable"
 done
 "$usr/bin/vantorel-render" --help | grep -q '^Usage: vantorel-render ' || fail "the installed vantorel-render --help shows no usage"
+# The installed programs and plug-ins find their libraries on the system, not in the build tree.
+for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m)-linux/$product.so" "$usr/$lv2/lib$product.so"; do
+    [ -f "$elf" ] || continue
+    ! readelf -d "$elf" | grep -E 'R(UN)?PATH' | grep -qF "$build" || fail "$elf looks for libraries in the build tree"
+    ! ldd "$elf" | grep -q 'not found' || fail "$elf lacks libraries: $(ldd "$elf" | grep 'not found')"
+done
 cmp -s "$readme" "$usr/share/doc/$package/README.md" || fail "the installed README is not the project's"
 
 desktop=$usr/share/applications/$id.desktop
