@@ -30,6 +30,13 @@ else
     component=user-plugins prefix=$HOME
     say "Installing for $(id -un)"
 fi
+# A bundle from an earlier version goes first, so that no file it had and this one lacks stays.
+if [ "$component" = plugins ]; then
+    vst3_dir=$prefix/lib/vst3 lv2_dir=$prefix/lib/lv2
+else
+    vst3_dir=$HOME/.vst3 lv2_dir=$HOME/.lv2
+fi
+rm -rf "${vst3_dir:?}/$(basename "$vst3")" "${lv2_dir:?}/$(basename "$lv2")"
 cmake --install "$build" --component "$component" --prefix "$prefix" |
     sed -nE 's/^-- (Installing|Up-to-date): (.*\.(vst3|lv2))$/   \2/p'
 echo "   Hosts find them there at their next plug-in scan."
