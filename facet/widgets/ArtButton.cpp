@@ -50,10 +50,10 @@ void ArtButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 
     const auto w = bounds.getWidth();
     const auto h = bounds.getHeight();
-    drawLettering (g, *art, getButtonText(),
-                   {bounds.getX() + 0.1f * w, bounds.getY() + 0.3f * h, juce::jmax (0.8f * w, 0.0f),
-                    juce::jmax (0.4f * h, 0.0f)},
-                   juce::Justification::centred, scale, getToggleState() ? ink : cream);
+    drawLettering (
+        g, *art, getButtonText(),
+        {bounds.getX() + 0.1f * w, bounds.getY() + 0.3f * h, juce::jmax (0.8f * w, 0.0f), juce::jmax (0.4f * h, 0.0f)},
+        juce::Justification::centred, scale, getToggleState() ? ink : cream);
 }
 
 } // namespace facet

@@ -13,8 +13,7 @@ namespace
 const juce::Identifier knobArtKey {"facetKnobArt"};
 } // namespace
 
-Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID,
-            const juce::String& displayName)
+Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, const juce::String& displayName)
     : valueWindow (displayName)
 {
     auto* parameter = state.getParameter (parameterID);
@@ -57,8 +56,8 @@ void Knob::showTextBox()
 
 bool Knob::hasKnobArt() const
 {
-    return art != nullptr
-           && art->piece (slider.getProperties().getWithDefault (knobArtKey, "knob").toString()) != nullptr;
+    return art != nullptr &&
+           art->piece (slider.getProperties().getWithDefault (knobArtKey, "knob").toString()) != nullptr;
 }
 
 void Knob::setArt (ArtSet* newArt, const juce::String& knobPieceName)
@@ -92,8 +91,8 @@ void Knob::takeRangeFromArt()
 {
     constexpr auto turn = juce::MathConstants<float>::twoPi;
     const auto current = slider.getRotaryParameters();
-    auto [start, end] = art->knobRange (
-        {current.startAngleRadians, juce::jmax (current.endAngleRadians, current.startAngleRadians)});
+    auto [start, end] =
+        art->knobRange ({current.startAngleRadians, juce::jmax (current.endAngleRadians, current.startAngleRadians)});
 
     // Art that makes no sense (infinite, or beyond the two turns a slider can draw) leaves the range alone.
     if (!std::isfinite (start) || !std::isfinite (end))
@@ -166,6 +165,13 @@ void Knob::mouseExit (const juce::MouseEvent&)
         return;
 
     valueWindow.setVisible (false);
+}
+
+void Knob::parentHierarchyChanged()
+{
+    // The slider built its text box from whatever look and feel it had then; a face that sets its own on the
+    // editor is only reached once the knob is placed, and moving between parents tells no child of it.
+    slider.sendLookAndFeelChange();
 }
 
 void Knob::updateValueWindow()

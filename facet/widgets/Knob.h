@@ -33,6 +33,7 @@ public:
     void resized() override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
+    void parentHierarchyChanged() override;
 
 private:
     void showTextBox();

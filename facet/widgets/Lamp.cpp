@@ -44,8 +44,7 @@ void Lamp::paint (juce::Graphics& g)
     const auto inset = 0.12f * side;
     const auto diameter = juce::jmax (0.76f * side, 0.0f);
     const juce::Rectangle<float> disc (bounds.getX() + (bounds.getWidth() - side) * 0.5f + inset,
-                                       bounds.getY() + (bounds.getHeight() - side) * 0.5f + inset, diameter,
-                                       diameter);
+                                       bounds.getY() + (bounds.getHeight() - side) * 0.5f + inset, diameter, diameter);
 
     g.setColour (colour);
     g.fillEllipse (disc);

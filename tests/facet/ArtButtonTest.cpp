@@ -82,18 +82,19 @@ TEST (ArtButton, LetteringInsetAndColour)
 {
     // 100 × 50: the caption box is (10, 15, 80, 20); one 10 × 20 cell at height 20 is 10 wide, centred at 45.
     const auto blue = juce::Colour (0xff2040ff);
-    test::LoadedArt withSheet ({{"button_png", test::stripPng (2, 8, 8)}, {"glyphs_png", test::solidPng (140, 20, blue)}});
+    test::LoadedArt withSheet (
+        {{"button_png", test::stripPng (2, 8, 8)}, {"glyphs_png", test::solidPng (140, 20, blue)}});
     ArtButton button ("0");
     button.art = &withSheet.art;
     button.setBounds (0, 0, 100, 50);
     const auto shot = paintedAs (button, false, false);
 
-    for (const auto& p : {juce::Point<int> (50, 16), juce::Point<int> (50, 33), juce::Point<int> (46, 25),
-                          juce::Point<int> (53, 25)})
+    for (const auto& p :
+         {juce::Point<int> (50, 16), juce::Point<int> (50, 33), juce::Point<int> (46, 25), juce::Point<int> (53, 25)})
         EXPECT_EQ (blue, shot.getPixelAt (p.x, p.y)) << p.toString();
 
-    for (const auto& p : {juce::Point<int> (50, 13), juce::Point<int> (50, 37), juce::Point<int> (43, 25),
-                          juce::Point<int> (57, 25)})
+    for (const auto& p :
+         {juce::Point<int> (50, 13), juce::Point<int> (50, 37), juce::Point<int> (43, 25), juce::Point<int> (57, 25)})
         EXPECT_EQ (test::cellColour (0), shot.getPixelAt (p.x, p.y)) << p.toString();
 
     // Without a sheet the caption is set in the font: cream when off, ink when on.

@@ -42,9 +42,9 @@ TEST (ButtonGroupDeathTest, FirstGroupsOfAProcessCountFrom39680)
                 return true;
             };
 
-            const auto ok = first.getRadioGroupId() == 39680 && unknown.getRadioGroupId() == 0
-                            && second.getRadioGroupId() == 39681 && third.getRadioGroupId() == 39682
-                            && allTheirs (first) && allTheirs (second) && allTheirs (third);
+            const auto ok = first.getRadioGroupId() == 39680 && unknown.getRadioGroupId() == 0 &&
+                            second.getRadioGroupId() == 39681 && third.getRadioGroupId() == 39682 &&
+                            allTheirs (first) && allTheirs (second) && allTheirs (third);
             std::_Exit (ok ? 0 : 1);
         },
         ::testing::ExitedWithCode (0), "");

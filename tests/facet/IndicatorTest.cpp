@@ -29,8 +29,8 @@ std::pair<bool, bool> clicks (const juce::Component& c)
 {
     const auto d = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b); };
 
-    if (d (expected.getRed(), seen.getRed()) <= tolerance && d (expected.getGreen(), seen.getGreen()) <= tolerance
-        && d (expected.getBlue(), seen.getBlue()) <= tolerance && d (expected.getAlpha(), seen.getAlpha()) <= tolerance)
+    if (d (expected.getRed(), seen.getRed()) <= tolerance && d (expected.getGreen(), seen.getGreen()) <= tolerance &&
+        d (expected.getBlue(), seen.getBlue()) <= tolerance && d (expected.getAlpha(), seen.getAlpha()) <= tolerance)
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << seen.toString() << " is not " << expected.toString();
@@ -68,8 +68,8 @@ TEST (Lamp, PlainDiscAndGlow)
         juce::Colour colour;
     };
 
-    for (const auto& c : {Case {0, slate}, Case {1, ember}, Case {2, leaf}, Case {3, amber}, Case {7, amber},
-                          Case {-1, amber}})
+    for (const auto& c :
+         {Case {0, slate}, Case {1, ember}, Case {2, leaf}, Case {3, amber}, Case {7, amber}, Case {-1, amber}})
     {
         Lamp lamp ("Power");
         lamp.setBounds (0, 0, 40, 20);
@@ -230,12 +230,12 @@ TEST (ValueWindow, LetteringSitsInItsInsetBox)
     window.setText ("0", {});
     const auto shot = test::snapshot (window);
 
-    for (const auto& p : {juce::Point<int> (50, 11), juce::Point<int> (50, 38), juce::Point<int> (44, 25),
-                          juce::Point<int> (56, 25)})
+    for (const auto& p :
+         {juce::Point<int> (50, 11), juce::Point<int> (50, 38), juce::Point<int> (44, 25), juce::Point<int> (56, 25)})
         EXPECT_EQ (blue, shot.getPixelAt (p.x, p.y)) << p.toString();
 
-    for (const auto& p : {juce::Point<int> (50, 7), juce::Point<int> (50, 42), juce::Point<int> (40, 25),
-                          juce::Point<int> (60, 25)})
+    for (const auto& p :
+         {juce::Point<int> (50, 7), juce::Point<int> (50, 42), juce::Point<int> (40, 25), juce::Point<int> (60, 25)})
         EXPECT_EQ (plainWindow, shot.getPixelAt (p.x, p.y)) << p.toString();
 }
 
@@ -326,15 +326,15 @@ TEST (Lane, InnerAreaOfAFullBar)
         EXPECT_EQ (full.fill, shot.getPixelAt (p.x, p.y)) << p.toString();
 
     // Edges fall inside pixels 4 and 95 (across) and 4 and 15 (down): part bar, part window.
-    for (const auto& p : {juce::Point<int> (4, 10), juce::Point<int> (95, 10), juce::Point<int> (50, 4),
-                          juce::Point<int> (50, 15)})
+    for (const auto& p :
+         {juce::Point<int> (4, 10), juce::Point<int> (95, 10), juce::Point<int> (50, 4), juce::Point<int> (50, 15)})
     {
         EXPECT_NE (full.fill, shot.getPixelAt (p.x, p.y)) << p.toString();
         EXPECT_NE (plainWindow, shot.getPixelAt (p.x, p.y)) << p.toString();
     }
 
-    for (const auto& p : {juce::Point<int> (3, 10), juce::Point<int> (96, 10), juce::Point<int> (50, 3),
-                          juce::Point<int> (50, 16)})
+    for (const auto& p :
+         {juce::Point<int> (3, 10), juce::Point<int> (96, 10), juce::Point<int> (50, 3), juce::Point<int> (50, 16)})
         EXPECT_EQ (plainWindow, shot.getPixelAt (p.x, p.y)) << p.toString();
 }
 

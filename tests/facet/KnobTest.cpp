@@ -117,7 +117,8 @@ TEST (Knob, PictureKnobShowsItsValueOnHover)
     EXPECT_TRUE (knob.getValueWindow().isVisible());
 
     // Without its label the slider takes the whole height.
-    test::LoadedArt withPanel ({{"knob_png", knobPicture()}, {"panel_png", test::solidPng (4, 4, juce::Colours::grey)}});
+    test::LoadedArt withPanel (
+        {{"knob_png", knobPicture()}, {"panel_png", test::solidPng (4, 4, juce::Colours::grey)}});
     knob.setArt (&withPanel.art, "knob");
     EXPECT_FALSE (knob.getLabel().isVisible());
     EXPECT_EQ (juce::Rectangle<int> (0, 0, 100, 118), knob.getSlider().getBounds());
@@ -143,10 +144,10 @@ TEST (Knob, RangeReadFromTheArt)
         {R"({"knob": {"startDegrees": -150, "endDegrees": 150}})", true, 210.0f, 510.0f},
         {R"({"knob": {"startDegrees": 0, "endDegrees": 270}})", true, 0.0f, 270.0f},
         {R"({"knob": {"startDegrees": -400, "endDegrees": -100}})", true, 320.0f, 620.0f},
-        {R"({"knob": {"startDegrees": 100, "endDegrees": 50}})", false, 0, 0},    // end raised to the start
-        {R"({"knob": {"startDegrees": -30, "endDegrees": -30}})", false, 0, 0},   // no sweep at all
-        {R"({"knob": {"startDegrees": -150, "endDegrees": 600}})", false, 0, 0},  // past two turns
-        {R"({"knob": {"startDegrees": -150}})", false, 0, 0},                     // half a range
+        {R"({"knob": {"startDegrees": 100, "endDegrees": 50}})", false, 0, 0},   // end raised to the start
+        {R"({"knob": {"startDegrees": -30, "endDegrees": -30}})", false, 0, 0},  // no sweep at all
+        {R"({"knob": {"startDegrees": -150, "endDegrees": 600}})", false, 0, 0}, // past two turns
+        {R"({"knob": {"startDegrees": -150}})", false, 0, 0},                    // half a range
     };
 
     for (const auto& c : cases)
@@ -171,6 +172,24 @@ TEST (Knob, RangeReadFromTheArt)
             EXPECT_EQ (before.endAngleRadians, after.endAngleRadians) << c.json;
         }
     }
+}
+
+TEST (Knob, TextBoxTakesTheFacesLookAndFeelWhenPlaced)
+{
+    LookAndFeel lf;
+    juce::Component face;
+    face.setLookAndFeel (&lf);
+    KnobOnFixture fixture;
+    face.addAndMakeVisible (fixture.knob);
+
+    auto* box = dynamic_cast<juce::Label*> (fixture.knob.getSlider().getChildComponent (0));
+    ASSERT_NE (nullptr, box);
+    EXPECT_EQ (juce::Colours::transparentBlack, box->findColour (juce::Label::outlineColourId));
+    EXPECT_EQ (cream, box->findColour (juce::Label::textColourId));
+    EXPECT_EQ (juce::String ("0.0 DB"), box->getText());
+
+    face.removeChildComponent (&fixture.knob);
+    face.setLookAndFeel (nullptr);
 }
 
 TEST (Knob, UnknownParameterIsAnUnboundPlainKnob)
