@@ -131,9 +131,13 @@ TEST (ValueWindow, TextAndSpokenText)
     EXPECT_EQ (juce::String ("Drive"), window.getDescription());
     EXPECT_EQ (std::make_pair (true, false), clicks (window));
 
+    auto& repaints = test::countRepaints (window);
     window.setText ("+3.0", "plus 3 decibels");
     EXPECT_EQ (juce::String ("+3.0"), window.getText());
     EXPECT_EQ (juce::String ("Drive: plus 3 decibels"), window.getDescription());
+    EXPECT_EQ (1, repaints.count);
+    window.setText ("+3.0", "plus 3 decibels");
+    EXPECT_EQ (1, repaints.count);
 
     // Without spoken words the shown text is read.
     window.setText ("+3.0", {});
@@ -247,8 +251,10 @@ TEST (Lane, ValuesAreClampedAndSmallMovesIgnored)
 
     lane.setValue (1.3f, {});
     EXPECT_FLOAT_EQ (1.0f, lane.getValue());
+    auto& repaints = test::countRepaints (lane);
     lane.setValue (0.999f, {}); // under 0.002 away
     EXPECT_FLOAT_EQ (1.0f, lane.getValue());
+    EXPECT_EQ (0, repaints.count);
     lane.setValue (0.997f, {});
     EXPECT_FLOAT_EQ (0.997f, lane.getValue());
 
