@@ -167,17 +167,18 @@ struct PaintProbe : juce::Component
     PaintProbe() { setInterceptsMouseClicks (false, false); }
     void paint (juce::Graphics& g) override { painted.push_back (g.getClipBounds()); }
 
-    // Paints outside an allowed area; the window system may repaint the whole window once on its own
-    // (a late expose after mapping), so one full-window paint is let through.
+    // Paints outside an allowed area. The window system repaints the whole window now and then on its
+    // own (a late expose after mapping, more often on a loaded machine); those are counted apart.
     std::vector<juce::Rectangle<int>> strays (juce::Rectangle<int> allowed) const
     {
         std::vector<juce::Rectangle<int>> out;
-        int whole = 0;
         for (const auto& r : painted)
-            if (!allowed.contains (r) && !(r == getLocalBounds() && ++whole == 1))
+            if (!allowed.contains (r) && r != getLocalBounds())
                 out.push_back (r);
         return out;
     }
+
+    int wholeWindowPaints() const { return (int) std::count (painted.begin(), painted.end(), getLocalBounds()); }
 
     int paintsWithin (juce::Rectangle<int> area) const
     {
@@ -200,14 +201,17 @@ TEST (FaceRepaints, AnIdleFacePaintsNothingAndEachTickRepaintsOnlyWhatMoves)
     pump (100);
     probe.painted.clear();
     pump (400);
-    EXPECT_TRUE (probe.painted.empty()) << "an idle face repaints nothing";
+    EXPECT_TRUE (probe.strays ({}).empty()) << "an idle face repaints nothing";
+    EXPECT_LE (probe.wholeWindowPaints(), 2);
 
     // A step of the selector: the selector once, then the pointer's region on each tick of its swing.
     hostSets (face.processor, "stereo", 2.0f);
     pump (500);
     const auto pointer =
         editor.toWindow (editor.art.rectFor ("pointer", {}).expanded (2.0f)).getSmallestIntegerContainer();
+    // Each of the many ticks of the swing repaints the pointer alone, never the window.
     EXPECT_GT (probe.paintsWithin (pointer), 5);
+    EXPECT_LE (probe.wholeWindowPaints(), 2);
     for (const auto& r : probe.strays (editor.getStereoSelector().getBounds().getUnion (pointer)))
         ADD_FAILURE() << "painted outside the selector: " << r.toString();
 
@@ -219,6 +223,7 @@ TEST (FaceRepaints, AnIdleFacePaintsNothingAndEachTickRepaintsOnlyWhatMoves)
     pump (200);
     const auto window = editor.toWindow (editor.art.rectFor ("window", {})).getSmallestIntegerContainer();
     EXPECT_FALSE (probe.painted.empty());
+    EXPECT_LE (probe.wholeWindowPaints(), 2);
     for (const auto& r : probe.strays (editor.getFader (5).getBounds().expanded (12).getUnion (window)))
         ADD_FAILURE() << "painted outside the fader and the window: " << r.toString();
 

@@ -1,6 +1,7 @@
 // The built VST3 and LV2 as JUCE's plug-in hosting sees them: identity, parameters, buses,
 // state, audio and the editor, through the host-side interfaces only.
 
+#include "ArtefactPath.h"
 #include "CommandRunner.h"
 #include "HostedPlugin.h"
 #include "ScratchFolder.h"
@@ -605,7 +606,7 @@ TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
     const auto inputFile = scratch / "in.wav", outputFile = scratch / "out.wav";
     testaudio::write (inputFile, "wav", 32, input, rate);
 
-    const auto result = CommandRunner::run ({VANTOREL_RENDER_TOOL, inputFile.getFullPathName(),
+    const auto result = CommandRunner::run ({VANTOREL_ARTEFACT (VANTOREL_RENDER_TOOL), inputFile.getFullPathName(),
                                              outputFile.getFullPathName(), "--air", "2", "--weight", "1.5", "--voice",
                                              "-2", "--box", "-1.37", "--stereo", "mid", "--block", "512"});
     ASSERT_EQ (result.exitCode, 0) << result.standardError;
@@ -710,20 +711,38 @@ TEST_P (PluginHost, AParameterSetByTheHostMovesItsControlOnTheOpenEditor)
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
 
-    const auto before = grabWindow (*editor);
-    ASSERT_TRUE (before.isValid());
+    // The plug-in paints on its own schedule: wait for two grabs in a row that agree.
+    const juce::Rectangle<float> wholeFace {0.0f, 0.0f, 520.0f, 416.0f};
+    juce::Image before;
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        auto now = grabWindow (*editor);
+        ASSERT_TRUE (now.isValid());
+        const bool steady = before.isValid() && differenceIn (before, now, wholeFace) == 0 &&
+                            now.getPixelAt (now.getWidth() / 2, now.getHeight() / 2) != juce::Colours::black;
+        before = now;
+        if (steady)
+            break;
+    }
 
     // +3 dB; an LV2 plug-in reads its control ports when it next runs, so audio goes on meanwhile.
     set (*instance, "Weight", 1.0f);
     runThrough (*instance, testaudio::musicLike (2, 48000.0, 2048), 48000.0, {512});
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
-    const auto after = grabWindow (*editor);
 
-    // The weight cap leaves its 0 dB place and shows at the top of its travel; the other caps stay.
     const juce::Rectangle<float> weightColumn {96.0f, 175.0f, 36.0f, 82.0f};
     const juce::Rectangle<float> otherColumns {140.0f, 175.0f, 230.0f, 110.0f};
+    juce::Image after;
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        after = grabWindow (*editor);
+        if (differenceIn (before, after, weightColumn) > 36 * 82 * 20)
+            break;
+    }
+
+    // The weight cap leaves its 0 dB place and shows at the top of its travel; the other caps stay.
     EXPECT_GT (differenceIn (before, after, weightColumn), 36 * 82 * 20);
     EXPECT_EQ (0, differenceIn (before, after, otherColumns));
 
