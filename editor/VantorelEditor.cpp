@@ -1,5 +1,6 @@
 #include "VantorelEditor.h"
 
+#include "CurveWindow.h"
 #include "FaceLayout.h"
 #include "FaceTexts.h"
 #include "PluginIdentity.h"
@@ -292,11 +293,41 @@ void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& nam
     }
 }
 
-// Reels, window, tray and pressed eject arrive with their animation; until then the panel shows them at rest.
-void VantorelEditor::paintReels (juce::Graphics&) {}
-void VantorelEditor::paintWindow (juce::Graphics&) {}
-void VantorelEditor::paintTray (juce::Graphics&) {}
-void VantorelEditor::paintPressedEject (juce::Graphics&) {}
+// The reels at the transport's angle, the curve in its glass, the tray out of its slot while it judders, and
+// the eject button pressed in for a moment after a press.
+void VantorelEditor::paintReels (juce::Graphics& g)
+{
+    drawTurnedPiece (g, "reelLeft", motion.leftAngle(), 1.0f);
+    drawTurnedPiece (g, "reelRight", motion.rightAngle(), 1.0f);
+}
+
+void VantorelEditor::paintWindow (juce::Graphics& g)
+{
+    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.windowGlow);
+    curveWindow.paint (g, curvePath, designRect ("window"), zoom(), faceArea().toFloat().getPosition(), brightness);
+}
+
+void VantorelEditor::paintTray (juce::Graphics& g)
+{
+    const auto offset = motion.displacement (clock());
+
+    if (offset.y == 0.0f)
+        return;
+
+    g.setColour (holeColour);
+    g.fillRect (toWindow (designRect ("cdTray")));
+    drawPiece (g, "cdTray", offset.x, offset.y);
+}
+
+void VantorelEditor::paintPressedEject (juce::Graphics& g)
+{
+    if (!motion.buttonShownPressed (clock()))
+        return;
+
+    g.setColour (holeColour);
+    g.fillRect (toWindow (designRect ("ejectButton")));
+    drawPiece (g, "ejectButton", 0.0f, vantorelui::TrayMotion::buttonPixels);
+}
 
 void VantorelEditor::paintOnLatch (juce::Graphics& g)
 {
@@ -354,7 +385,15 @@ void VantorelEditor::paintCaps (juce::Graphics& g)
 
 // ---- motion ----------------------------------------------------------------------------------------
 
-void VantorelEditor::rebuildCurve() {}
+void VantorelEditor::rebuildCurve()
+{
+    vantorel::BandGains gains {};
+
+    for (int i = 0; i < numBands; ++i)
+        gains[(size_t) i] = faders[(size_t) i]->getValue();
+
+    curvePath = vantorelui::CurveWindow::buildTrace (gains, designRect ("window"));
+}
 
 void VantorelEditor::animationTick()
 {
@@ -364,10 +403,34 @@ void VantorelEditor::animationTick()
     advanceTray();
 }
 
-void VantorelEditor::advanceReels() {}
-void VantorelEditor::advanceGlow() {}
-void VantorelEditor::advanceTray() {}
-void VantorelEditor::pressEject() {}
+void VantorelEditor::advanceReels()
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto& p = vantorelProcessor;
+    const double clockSeconds =
+        vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
+                                              p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
+
+    if (motion.advanceReels (clockSeconds))
+        repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+}
+
+void VantorelEditor::advanceGlow()
+{
+    if (motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+        repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+}
+
+void VantorelEditor::advanceTray()
+{
+    if (motion.advanceTray (clock()))
+        repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+}
+
+void VantorelEditor::pressEject()
+{
+    motion.pressEject (clock());
+}
 
 float VantorelEditor::pointerTarget() const
 {

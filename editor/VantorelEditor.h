@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurveWindow.h"
 #include "FaceMotion.h"
 #include "Fader.h"
 #include "OnButton.h"
@@ -74,8 +75,12 @@ public:
     vantorelui::OnButton& getOnButton() noexcept { return onButton; }
     Eject& getEjectButton() noexcept { return ejectButton; }
     const vantorelui::FaceMotion& getMotion() const noexcept { return motion; }
+    const juce::Path& getCurvePath() const noexcept { return curvePath; }
     juce::Rectangle<int> getFaderLabelArea (int band) const { return faderLabelAreas[(size_t) band]; }
     bool isAnimating() const { return animator.isTimerRunning(); }
+
+    // The high-resolution millisecond counter that the eject and the tray go by; a test sets its own.
+    std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
     static constexpr int designWidth = 520;
     static constexpr int designHeight = 416;
@@ -117,6 +122,7 @@ private:
     Eject ejectButton;
     Animator animator;
     juce::Path curvePath;
+    vantorelui::CurveWindow curveWindow; // the curve as painted, its strokes kept between paints
     vantorelui::FaceMotion motion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)

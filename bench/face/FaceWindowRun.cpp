@@ -37,7 +37,7 @@ double processCpuSeconds()
 float reelTravelOf (juce::Component& shown)
 {
     auto* editor = dynamic_cast<VantorelEditor*> (&shown);
-    return editor != nullptr ? 0.0f : 0.0f;
+    return editor != nullptr ? editor->getMotion().reelTravel : 0.0f;
 }
 
 struct PlainWindow final : juce::Component, juce::Timer
