@@ -125,9 +125,14 @@ bool VantorelEditor::hasArtFace() const
 
 // ---- geometry --------------------------------------------------------------------------------------
 
+// The layout is fixed once the art is loaded, and the tick and the paints ask for the same few places
+// many times a second: each key is read from the layout once.
 juce::Rectangle<float> VantorelEditor::designRect (const juce::String& name) const
 {
-    return vantorelui::layout::designRect (art, name);
+    if (const auto known = designRects.find (name); known != designRects.end())
+        return known->second;
+
+    return designRects[name] = vantorelui::layout::designRect (art, name);
 }
 
 juce::Rectangle<int> VantorelEditor::place (const juce::String& name) const
@@ -270,13 +275,20 @@ void VantorelEditor::paintFaderLabels (juce::Graphics& g)
     }
 }
 
+// A piece outside the region being painted is skipped before the renderer works out its clip: most
+// repaints are a small region, and a transformed image costs that work wherever it lands.
 void VantorelEditor::drawPiece (juce::Graphics& g, const juce::String& name, float dx, float dy)
 {
     if (auto* piece = art.piece (name))
     {
         const auto s = zoom();
+        const auto destination = toWindow (designRect (name)).translated (dx * s, dy * s);
+
+        if (!g.clipRegionIntersects (destination.getSmallestIntegerContainer()))
+            return;
+
         g.setOpacity (1.0f);
-        piece->draw (g, toWindow (designRect (name)).translated (dx * s, dy * s), art.artScale (g));
+        piece->draw (g, destination, art.artScale (g));
     }
 }
 
@@ -285,9 +297,14 @@ void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& nam
     if (auto* piece = art.piece (name))
     {
         const auto destination = toWindow (designRect (name));
+        const auto turn = juce::AffineTransform::rotation (angle, destination.getCentreX(), destination.getCentreY());
+
+        if (!g.clipRegionIntersects (destination.transformedBy (turn).getSmallestIntegerContainer()))
+            return;
+
         const auto scale = art.artScale (g);
         const juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (juce::AffineTransform::rotation (angle, destination.getCentreX(), destination.getCentreY()));
+        g.addTransform (turn);
         g.setOpacity (opacity);
         piece->draw (g, destination, scale);
     }

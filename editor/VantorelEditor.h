@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class VantorelProcessor;
@@ -124,6 +125,7 @@ private:
     juce::Path curvePath;
     vantorelui::CurveWindow curveWindow; // the curve as painted, its strokes kept between paints
     vantorelui::FaceMotion motion;
+    mutable std::map<juce::String, juce::Rectangle<float>> designRects; // layout keys read so far
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)
 };

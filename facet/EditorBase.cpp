@@ -186,19 +186,23 @@ void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, flo
     const auto width = juce::roundToInt (face.getWidth() * physical);
     const auto height = juce::roundToInt (face.getHeight() * physical);
 
-    if (!source.isValid() || (source.getWidth() == width && source.getHeight() == height))
+    if (!source.isValid())
+        return;
+
+    const auto native = source.getWidth() == width && source.getHeight() == height;
+
+    if (native && art.lettering != nullptr)
     {
         panelInWindow = {};
         art.panel->draw (g, face, scale);
-
-        if (art.lettering != nullptr)
-            art.lettering->draw (g, face, scale);
-
+        art.lettering->draw (g, face, scale);
         return;
     }
 
-    if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
-        panelInWindowSource != source.getPixelData())
+    if (native)
+        panelInWindow = {};
+    else if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
+             panelInWindowSource != source.getPixelData())
     {
         const juce::Rectangle<float> whole (0.0f, 0.0f, (float) width, (float) height);
         panelInWindow = juce::Image (juce::Image::ARGB, width, height, true);
@@ -211,7 +215,15 @@ void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, flo
         panelInWindowSource = source.getPixelData();
     }
 
-    g.drawImage (panelInWindow, face, juce::RectanglePlacement::stretchToFit);
+    // Only the part under the clip: the renderer's clipping works on the whole of the image it is given.
+    const auto& pixels = native ? source : panelInWindow;
+    const auto visible = ((g.getClipBounds().toFloat().getIntersection (face) - face.getPosition()) * physical)
+                             .getSmallestIntegerContainer()
+                             .getIntersection (pixels.getBounds());
+
+    if (!visible.isEmpty())
+        g.drawImage (pixels.getClippedImage (visible), (visible.toFloat() / physical) + face.getPosition(),
+                     juce::RectanglePlacement::stretchToFit);
 }
 
 void EditorBase::paintHeader (juce::Graphics& g)
