@@ -395,8 +395,11 @@ void VantorelEditor::paintCaps (juce::Graphics& g)
         const auto centreY = face.getY() + (travel.getY() + travel.getHeight() * 0.5f) * s;
         const auto capY = face.getY() + cap.getY() * s + valueY - centreY;
 
-        piece->draw (g, {face.getX() + cap.getX() * s, capY, cap.getWidth() * s, cap.getHeight() * s},
-                     art.artScale (g));
+        const juce::Rectangle<float> place (face.getX() + cap.getX() * s, capY, cap.getWidth() * s,
+                                            cap.getHeight() * s);
+
+        if (g.clipRegionIntersects (place.getSmallestIntegerContainer()))
+            piece->draw (g, place, art.artScale (g));
     }
 }
 

@@ -179,6 +179,21 @@ void EditorBase::paint (juce::Graphics& g)
         paintPanel (g, face, scale);
 }
 
+namespace
+{
+bool coversEveryPixel (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 255)
+                return false;
+
+    return true;
+}
+} // namespace
+
 void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, float scale)
 {
     const auto& source = art.panel->imageFor (scale);
@@ -211,6 +226,10 @@ void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, flo
 
         if (art.lettering != nullptr)
             art.lettering->draw (resample, whole, scale);
+
+        // An opaque picture is kept without alpha, so that drawing it copies instead of blending.
+        if (coversEveryPixel (panelInWindow))
+            panelInWindow = panelInWindow.convertedToFormat (juce::Image::RGB);
 
         panelInWindowSource = source.getPixelData();
     }
