@@ -72,7 +72,10 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     stereoSelector.onChange = [this]
     {
         if (hasArtFace())
+        {
             repaint (stereoSelector.getBounds());
+            wakeAnimator(); // the pointer swings from the next tick on
+        }
     };
     addAndMakeVisible (stereoSelector);
 
@@ -105,7 +108,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         ejectButton.setVisible (true);
         rebuildCurve();
         animator.callback = [this] { animationTick(); };
-        animator.startTimerHz (60);
+        animator.startTimerHz (busyHz);
     }
 
     // Last, once every child exists: resize limits and the first size.
@@ -417,13 +420,38 @@ void VantorelEditor::rebuildCurve()
 
 void VantorelEditor::animationTick()
 {
-    advanceReels();
-    advanceGlow();
-    stepPointer();
-    advanceTray();
+    // Every step runs on every tick, in this order.
+    const bool reels = advanceReels();
+    const bool glow = advanceGlow();
+    const bool pointer = stepPointer();
+    const bool tray = advanceTray();
+    paceAnimator (reels || glow || pointer || tray);
 }
 
-void VantorelEditor::advanceReels()
+// A still face would otherwise wake the message thread 60 times a second for nothing. Resting, the tick
+// still sees the transport start, a level arrive or a drag lean within a tenth of a second, and the
+// first thing that moves brings back the full rate, so every motion itself runs at 60 ticks a second.
+void VantorelEditor::paceAnimator (bool moved)
+{
+    if (moved)
+    {
+        wakeAnimator();
+        return;
+    }
+
+    if (++quietTicks == quietTicksBeforeRest && animator.isTimerRunning())
+        animator.startTimerHz (restingHz);
+}
+
+void VantorelEditor::wakeAnimator()
+{
+    quietTicks = 0;
+
+    if (animator.isTimerRunning() && animator.getTimerInterval() != 1000 / busyHz)
+        animator.startTimerHz (busyHz);
+}
+
+bool VantorelEditor::advanceReels()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
     const auto& p = vantorelProcessor;
@@ -431,25 +459,35 @@ void VantorelEditor::advanceReels()
         vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
                                               p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
 
-    if (motion.advanceReels (clockSeconds))
-        repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    if (!motion.advanceReels (clockSeconds))
+        return false;
+
+    repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    return true;
 }
 
-void VantorelEditor::advanceGlow()
+bool VantorelEditor::advanceGlow()
 {
-    if (motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
-        repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+    if (!motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+        return false;
+
+    repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+    return true;
 }
 
-void VantorelEditor::advanceTray()
+bool VantorelEditor::advanceTray()
 {
-    if (motion.advanceTray (clock()))
-        repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    if (!motion.advanceTray (clock()))
+        return false;
+
+    repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    return true;
 }
 
 void VantorelEditor::pressEject()
 {
-    motion.pressEject (clock());
+    if (motion.pressEject (clock()))
+        wakeAnimator();
 }
 
 float VantorelEditor::pointerTarget() const
@@ -459,8 +497,11 @@ float VantorelEditor::pointerTarget() const
     return angles[stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
 }
 
-void VantorelEditor::stepPointer()
+bool VantorelEditor::stepPointer()
 {
-    if (motion.stepPointer (pointerTarget()))
-        repaintDesign (designRect ("pointer").expanded (2.0f));
+    if (!motion.stepPointer (pointerTarget()))
+        return false;
+
+    repaintDesign (designRect ("pointer").expanded (2.0f));
+    return true;
 }

@@ -400,3 +400,55 @@ TEST (FaceAnimation, BypassedTraceIgnoresTheLevel)
     EXPECT_GT (coreAt (true, 1.0f).getGreen(), coreAt (true, 0.0f).getGreen());
     EXPECT_GT (coreAt (true, 0.0f).getGreen(), coreAt (false, 0.0f).getGreen());
 }
+
+TEST (FaceAnimation, AStillFaceRestsAndWhatMovesWakesIt)
+{
+    TickedFace face;
+    const int busy = 1000 / VantorelEditor::busyHz, resting = 1000 / VantorelEditor::restingHz;
+    const auto isResting = [&] { return face.editor.animatorInterval() == resting; };
+
+    // Ticks until the animator rests; a second's worth at most.
+    const auto settle = [&]
+    {
+        for (int k = 0; k < 300 && !isResting(); ++k)
+            face.tick();
+
+        ASSERT_TRUE (isResting());
+    };
+
+    settle();
+
+    // The transport starts: the first resting tick that sees it turns the reels, back at the full rate,
+    // and exactly a second of ticks that move nothing puts it to rest again.
+    face.play (1);
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    EXPECT_EQ (1u, face.recorder.regions.size());
+
+    for (int k = 1; k < VantorelEditor::quietTicksBeforeRest; ++k)
+    {
+        face.tick();
+        ASSERT_EQ (busy, face.editor.animatorInterval()) << k;
+    }
+
+    face.tick();
+    EXPECT_EQ (resting, face.editor.animatorInterval());
+
+    // A level arriving.
+    face.processor.outputLevel = 0.5f;
+    face.tick();
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    face.processor.outputLevel = 0.0f;
+    settle();
+
+    // An eject press and a change of the selector wake it at once, before any tick.
+    face.editor.getEjectButton().onClick();
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    settle();
+
+    face.recorder.clear();
+    face.setGain ("stereo", 2.0f);
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    face.tick();
+    EXPECT_TRUE (face.recorder.asked().intersectsRectangle (
+        face.region (face.editor.art.rectFor ("pointer", {}).expanded (2.0f))));
+}
