@@ -1,6 +1,7 @@
 // The face's cost on the message thread, as a share of one core: the animator's tick with the
 // repaints it asks for (Google Benchmark), then a real window on the desktop for a stretch of wall
-// time with audio running. Pass --no-window to skip the window runs (they need a display).
+// time with audio running. Pass --no-window to skip the window runs (they need a display), and
+// --window-repetitions=N to repeat each of them N times (3 by default).
 
 #include "FaceWindowRun.h"
 
@@ -9,12 +10,14 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -112,54 +115,91 @@ double windowShare (const WindowResult& r)
     return r.wallSeconds > 0.0 ? 100.0 * (r.processCpuSeconds - r.audioThreadCpuSeconds) / r.wallSeconds : 0.0;
 }
 
-void printWindowRuns (const char* program)
+double messageShare (const WindowResult& r)
 {
-    std::printf ("\nA real window at 1.5x on the desktop for 10 s, its processor fed 512-sample blocks at 48 kHz on a\n"
-                 "thread of its own; CPU time over wall time, as a share of one core:\n");
-    std::printf ("  %-16s %10s %10s %10s %10s %12s %10s\n", "", "process", "audio", "not audio", "message", "regions/s",
-                 "reel turns");
+    return r.wallSeconds > 0.0 ? 100.0 * r.messageThreadCpuSeconds / r.wallSeconds : 0.0;
+}
 
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+
+    std::sort (values.begin(), values.end());
+    const auto n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// The window runs in turn, repeated, each figure the median of its repetitions: the machine's other work
+// moves a single 10 s run by a few tenths of a per cent.
+void printWindowRuns (const char* program, int repetitions)
+{
     struct Row
     {
         const char* mode;
         const char* what;
-        WindowResult result;
+        std::vector<WindowResult> results;
+
+        double notAudio() const
+        {
+            std::vector<double> v;
+            for (const auto& r : results)
+                v.push_back (windowShare (r));
+            return median (v);
+        }
+
+        double message() const
+        {
+            std::vector<double> v;
+            for (const auto& r : results)
+                v.push_back (messageShare (r));
+            return median (v);
+        }
     } rows[] = {{"plain", "plain window", {}},
                 {"plain-timer", "+ 60 Hz timer", {}},
+                {"plain-repaint", "+ 2 regions/tick", {}},
                 {"playing", "face, playing", {}},
                 {"still", "face, still", {}}};
 
-    for (auto& row : rows)
-    {
-        row.result = runWindowInChild (program, row.mode);
-        const auto& r = row.result;
-
-        if (!r.ran || r.wallSeconds <= 0.0)
+    for (int i = 0; i < repetitions; ++i)
+        for (auto& row : rows)
         {
-            std::printf ("  %-16s skipped (no display)\n", row.what);
-            continue;
+            const auto r = runWindowInChild (program, row.mode);
+
+            if (!r.ran || r.wallSeconds <= 0.0)
+            {
+                std::printf ("\nWindow runs skipped: no display.\n");
+                return;
+            }
+
+            row.results.push_back (r);
         }
 
-        std::printf ("  %-16s %9.3f%% %9.3f%% %9.3f%% %9.3f%% %12.1f %10.2f\n", row.what,
-                     100.0 * r.processCpuSeconds / r.wallSeconds, 100.0 * r.audioThreadCpuSeconds / r.wallSeconds,
-                     windowShare (r), 100.0 * r.messageThreadCpuSeconds / r.wallSeconds,
-                     (double) r.repaintRegions / r.wallSeconds, r.reelTurns);
+    std::printf ("\nA real window at 1.5x on the desktop for 10 s, its processor fed 512-sample blocks at 48 kHz on a\n"
+                 "thread of its own; CPU time over wall time as a share of one core, median of %d runs each:\n",
+                 repetitions);
+    std::printf ("  %-18s %10s %10s %12s %10s\n", "", "not audio", "message", "regions/s", "reel turns");
+
+    for (const auto& row : rows)
+    {
+        const auto& last = row.results.back();
+        std::printf ("  %-18s %9.3f%% %9.3f%% %12.1f %10.2f\n", row.what, row.notAudio(), row.message(),
+                     (double) last.repaintRegions / last.wallSeconds, last.reelTurns);
     }
 
-    if (rows[0].result.ran && rows[1].result.ran && rows[2].result.ran && rows[3].result.ran)
-    {
-        const double plain = windowShare (rows[0].result);
-        std::printf ("The face's own share (not audio, less the plain window's): playing %.3f %% (target under 2 %%), "
-                     "still %.3f %% (target under 0.3 %%); an empty 60 Hz timer alone: %.3f %%\n",
-                     windowShare (rows[2].result) - plain, windowShare (rows[3].result) - plain,
-                     windowShare (rows[1].result) - plain);
-    }
+    const double plain = rows[0].notAudio();
+    std::printf ("Less the plain window: an empty 60 Hz timer %.3f %%, the window system repainting the reels and the\n"
+                 "glass every tick %.3f %%; the face playing %.3f %% (target under 2 %%), still %.3f %% (target under "
+                 "0.3 %%)\n",
+                 rows[1].notAudio() - plain, rows[2].notAudio() - plain, rows[3].notAudio() - plain,
+                 rows[4].notAudio() - plain);
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
     bool window = true;
+    int repetitions = 3;
     const char* windowRun = nullptr;
 
     for (int i = 1; i < argc; ++i)
@@ -168,6 +208,8 @@ int main (int argc, char** argv)
             window = false;
         else if (std::strncmp (argv[i], "--window-run=", 13) == 0)
             windowRun = argv[i] + 13;
+        else if (std::strncmp (argv[i], "--window-repetitions=", 21) == 0)
+            repetitions = juce::jmax (1, std::atoi (argv[i] + 21));
     }
 
     juce::ScopedJuceInitialiser_GUI gui;
@@ -185,9 +227,10 @@ int main (int argc, char** argv)
         vantorel::bench::FaceWindowRun run;
         run.playing = std::strcmp (windowRun, "still") != 0;
         using Shown = vantorel::bench::FaceWindowRun::Window;
-        run.window = std::strcmp (windowRun, "plain") == 0         ? Shown::plain
-                     : std::strcmp (windowRun, "plain-timer") == 0 ? Shown::plainWithTimer
-                                                                   : Shown::face;
+        run.window = std::strcmp (windowRun, "plain") == 0           ? Shown::plain
+                     : std::strcmp (windowRun, "plain-timer") == 0   ? Shown::plainWithTimer
+                     : std::strcmp (windowRun, "plain-repaint") == 0 ? Shown::plainRepainting
+                                                                     : Shown::face;
         printWindowRun (windowRun, run.run());
         return 0;
     }
@@ -199,7 +242,7 @@ int main (int argc, char** argv)
     benchmark::Shutdown();
 
     if (window)
-        printWindowRuns (argv[0]);
+        printWindowRuns (argv[0], repetitions);
 
     return 0;
 }

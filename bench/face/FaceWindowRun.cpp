@@ -1,5 +1,6 @@
 #include "FaceWindowRun.h"
 
+#include "FaceLayout.h"
 #include "RepaintRecorder.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <sys/resource.h>
 #include <thread>
+#include <vector>
 
 namespace vantorel::bench
 {
@@ -40,9 +42,12 @@ float reelTravelOf (juce::Component& shown)
     return editor != nullptr ? editor->getMotion().reelTravel : 0.0f;
 }
 
+// The yardsticks: a window that shows nothing, with or without a 60 Hz timer, and one whose timer
+// repaints the face's two busiest regions (the reels and the glass) on every tick, filled plainly.
 struct PlainWindow final : juce::Component, juce::Timer
 {
-    explicit PlainWindow (bool ticking)
+    explicit PlainWindow (bool ticking, std::vector<juce::Rectangle<int>> toRepaint = {})
+        : regions (std::move (toRepaint))
     {
         setOpaque (true);
 
@@ -51,8 +56,28 @@ struct PlainWindow final : juce::Component, juce::Timer
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-    void timerCallback() override {}
+
+    void timerCallback() override
+    {
+        for (const auto& r : regions)
+            repaint (r);
+    }
+
+    std::vector<juce::Rectangle<int>> regions;
 };
+
+// The face's reel and glass regions on a window of this size.
+std::vector<juce::Rectangle<int>> busiestRegions (int width, int height)
+{
+    const auto s = (float) width / 520.0f;
+    const auto toWindow = [&] (juce::Rectangle<float> design) {
+        return (design * s).getSmallestIntegerContainer().getIntersection ({0, 0, width, height});
+    };
+
+    return {toWindow (vantorelui::ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelLeft"),
+                                                          vantorelui::layout::builtIn ("reelRight"))),
+            toWindow (vantorelui::WindowGlow::glowRegion (vantorelui::layout::builtIn ("window")))};
+}
 
 // A host's transport: where the next block starts, moving only while playing.
 class MovingPlayHead final : public juce::AudioPlayHead
@@ -95,6 +120,8 @@ FaceWindowRun::Result FaceWindowRun::run() const
 
     if (window == Window::face)
         shown = std::make_unique<VantorelEditor> (processor);
+    else if (window == Window::plainRepainting)
+        shown = std::make_unique<PlainWindow> (true, busiestRegions (width, height));
     else
         shown = std::make_unique<PlainWindow> (window == Window::plainWithTimer);
 
@@ -103,8 +130,9 @@ FaceWindowRun::Result FaceWindowRun::run() const
     shown->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     shown->setVisible (true);
 
-    // Let the window come up and paint once before the clocks start.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    // Let the window come up and paint, and a still face settle into its resting pace, before the clocks
+    // start: what is measured is the steady state.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
     recorder.clear();
     const float travelBefore = reelTravelOf (*shown);
 

@@ -10,13 +10,16 @@ namespace vantorel::bench
 struct FaceWindowRun
 {
     bool playing = true; // the play-head moves and a signal passes; otherwise a stopped host's silence
-    // The editor, or the yardsticks: a plain window of the same size, and one with an empty 60 Hz
-    // timer beside it (what the face's animator costs before its tick does anything).
+    // The editor, or the yardsticks: a plain window of the same size, one with an empty 60 Hz timer
+    // beside it (what the face's animator costs before its tick does anything), and one whose timer
+    // repaints the face's reel and glass regions every tick (what the window system costs for the
+    // repaints of a playing face, before the face paints anything into them).
     enum class Window
     {
         face,
         plain,
-        plainWithTimer
+        plainWithTimer,
+        plainRepainting
     };
     Window window = Window::face;
     double seconds = 10.0;
