@@ -108,6 +108,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         ejectButton.setVisible (true);
         rebuildCurve();
         animator.callback = [this] { animationTick(); };
+        addMouseListener (this, true); // a hand on any control wakes a resting animator
         animator.startTimerHz (busyHz);
     }
 
@@ -429,8 +430,9 @@ void VantorelEditor::animationTick()
 }
 
 // A still face would otherwise wake the message thread 60 times a second for nothing. Resting, the tick
-// still sees the transport start, a level arrive or a drag lean within a tenth of a second, and the
-// first thing that moves brings back the full rate, so every motion itself runs at 60 ticks a second.
+// still sees the transport start or a level arrive within a fifth of a second; a press or a drag
+// anywhere on the face (the selector's lean among them) wakes it at once, and so does the first thing
+// that moves, so every motion itself runs at 60 ticks a second.
 void VantorelEditor::paceAnimator (bool moved)
 {
     if (moved)
@@ -441,6 +443,16 @@ void VantorelEditor::paceAnimator (bool moved)
 
     if (++quietTicks == quietTicksBeforeRest && animator.isTimerRunning())
         animator.startTimerHz (restingHz);
+}
+
+void VantorelEditor::mouseDown (const juce::MouseEvent&)
+{
+    wakeAnimator();
+}
+
+void VantorelEditor::mouseDrag (const juce::MouseEvent&)
+{
+    wakeAnimator();
 }
 
 void VantorelEditor::wakeAnimator()

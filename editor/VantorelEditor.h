@@ -50,6 +50,8 @@ public:
     ~VantorelEditor() override;
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
     void layoutContent (juce::Rectangle<int> content) override;
 
     // The embedded resources, as the art store reads them, and what the base shows about the product.
@@ -81,7 +83,7 @@ public:
     bool isAnimating() const { return animator.isTimerRunning(); }
     int animatorInterval() const { return animator.getTimerInterval(); } // milliseconds between ticks
 
-    static constexpr int busyHz = 60, restingHz = 10;
+    static constexpr int busyHz = 60, restingHz = 5;
     static constexpr int quietTicksBeforeRest = 60;
 
     // The high-resolution millisecond counter that the eject and the tray go by; a test sets its own.
@@ -113,7 +115,8 @@ private:
     bool stepPointer();
     void pressEject();
 
-    // The animator's pace: 60 ticks a second while anything moves, 10 once a second has passed still.
+    // The animator's pace: 60 ticks a second while anything moves or a hand is on the face, 5 once a
+    // second has passed still.
     void paceAnimator (bool moved);
     void wakeAnimator();
 

@@ -3,6 +3,7 @@
 // chosen clock; the test never pumps the message loop, so the editor's own timer stays out of it.
 #include "CurveWindow.h"
 #include "EditorFixture.h"
+#include "FaceTestSupport.h"
 #include "ReelMotion.h"
 #include "RepaintRecorder.h"
 #include "TrayMotion.h"
@@ -451,4 +452,34 @@ TEST (FaceAnimation, AStillFaceRestsAndWhatMovesWakesIt)
     face.tick();
     EXPECT_TRUE (face.recorder.asked().intersectsRectangle (
         face.region (face.editor.art.rectFor ("pointer", {}).expanded (2.0f))));
+}
+
+TEST (FaceAnimation, AHandOnTheFaceWakesARestingAnimator)
+{
+    TickedFace face (520, 416);
+    face::test::showOnDesktop (face.editor);
+    auto* peer = face.editor.getPeer();
+    ASSERT_NE (nullptr, peer);
+
+    for (int k = 0; k < 300 && face.editor.animatorInterval() != 1000 / VantorelEditor::restingHz; ++k)
+        face.tick();
+
+    ASSERT_EQ (1000 / VantorelEditor::restingHz, face.editor.animatorInterval());
+
+    // A press on the selector's knob, routed as the window system routes it: the knob takes it, and
+    // the face hears of it before the knob has changed anything (the lean of a drag needs the ticks).
+    const auto knob = face.editor.getStereoSelector().getBounds().getCentre().toFloat();
+    const auto send = [&] (juce::ModifierKeys buttons)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, knob, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    };
+
+    send (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (1000 / VantorelEditor::busyHz, face.editor.animatorInterval());
+    EXPECT_EQ (0.0f, face.processor.parameters.getRawParameterValue ("stereo")->load());
+
+    send ({});
+    face.editor.removeFromDesktop();
 }
