@@ -139,8 +139,8 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
     const Case cases[] = {
         {"wav", 24, "a.flac", "FLAC file", 24},
         {"flac", 16, "b.wav", "WAV file", 16},
-        {"wav", 32, "c.aiff", "AIFF file", 24}, // AIFF holds no floats here: the deepest it has
-        {"wav", 32, "d.flac", "FLAC file", 24},
+        {"wav", 32, "c.aiff", "AIFF file", 32}, // float stays float: AIFF-C's fl32
+        {"wav", 32, "d.flac", "FLAC file", 24}, // FLAC holds no floats: the deepest integers players read
         {"aiff", 16, "e", "AIFF file", 16}, // no extension: the input's own format
         {"flac", 24, "f.aif", "AIFF file", 24},
     };
