@@ -1,6 +1,7 @@
 // vantorel-render as a user runs it: a separate process, files in, files out.
 
 #include "CommandRunner.h"
+#include "HandMadeAudio.h"
 #include "ScratchFolder.h"
 #include "TestAudio.h"
 
@@ -8,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -137,11 +142,10 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
     };
 
     const Case cases[] = {
-        {"wav", 24, "a.flac", "FLAC file", 24},
-        {"flac", 16, "b.wav", "WAV file", 16},
+        {"wav", 24, "a.flac", "FLAC file", 24}, {"flac", 16, "b.wav", "WAV file", 16},
         {"wav", 32, "c.aiff", "AIFF file", 32}, // float stays float: AIFF-C's fl32
         {"wav", 32, "d.flac", "FLAC file", 24}, // FLAC holds no floats: the deepest integers players read
-        {"aiff", 16, "e", "AIFF file", 16}, // no extension: the input's own format
+        {"aiff", 16, "e", "AIFF file", 16},     // no extension: the input's own format
         {"flac", 24, "f.aif", "AIFF file", 24},
     };
 
@@ -298,6 +302,322 @@ TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
     EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGTERM);
     EXPECT_EQ (scratch.names(), before);
     EXPECT_EQ (output.loadFileAsString(), "an earlier render");
+}
+
+// ---- the input's own sample format and depth ----------------------------------------------
+
+struct KeptFormat
+{
+    const char* format; // also the extension
+    int bits;
+    const char* formatName;
+};
+
+void PrintTo (const KeptFormat& kind, std::ostream* out)
+{
+    *out << kind.format << " " << kind.bits << "-bit integer";
+}
+
+class RenderToolKeepsTheFormat : public RenderTool, public testing::WithParamInterface<KeptFormat>
+{
+protected:
+    /** Depths JUCE's writers do not write, made by hand; every bit of each sample is used. */
+    juce::File makeHandMadeInput (const KeptFormat& kind, const handmade::Samples& samples)
+    {
+        const auto file = scratch / (juce::String ("in.") + kind.format);
+        const int bytes = (kind.bits + 7) / 8;
+        const auto frames = (int64_t) samples[0].size();
+        const auto channels = (int) samples.size();
+
+        if (juce::String (kind.format) == "wav")
+            handmade::save (file, handmade::wav ({1, channels, 48000, channels * bytes, kind.bits},
+                                                 handmade::pack (samples, bytes, false, kind.bits == 8)));
+        else if (juce::String (kind.format) == "aiff")
+            handmade::save (file,
+                            handmade::aiff (channels, kind.bits, frames, 48000, handmade::pack (samples, bytes, true)));
+        else
+            EXPECT_TRUE (handmade::writeFlac (file, kind.bits, samples, 48000));
+
+        return file;
+    }
+};
+
+TEST_P (RenderToolKeepsTheFormat, DefaultsGiveEverySampleBackAtTheSameDepth)
+{
+    const auto kind = GetParam();
+    const auto samples = handmade::randomSamples (2, 6000, kind.bits);
+    const auto input = makeHandMadeInput (kind, samples);
+    ASSERT_EQ (testaudio::readIntegers (input), samples) << "the hand-made input reads back as made";
+
+    const auto output = scratch / (juce::String ("out.") + kind.format);
+    for (const juce::StringArray& settings : {juce::StringArray {}, juce::StringArray {"--bypass", "on", "--air", "3"}})
+    {
+        juce::StringArray arguments {input.getFullPathName(), output.getFullPathName()};
+        arguments.addArray (settings);
+        const auto rendered = renderOk (arguments, output);
+
+        EXPECT_EQ (rendered.formatName, kind.formatName);
+        EXPECT_EQ (rendered.bitsPerSample, kind.bits);
+        EXPECT_FALSE (rendered.floatingPoint);
+        EXPECT_TRUE (testaudio::readIntegers (output) == samples) << settings.joinIntoString (" ");
+    }
+
+    // Processing changes the sound, at the same depth.
+    const auto processed = renderOk ({input.getFullPathName(), output.getFullPathName(), "--air", "2"}, output);
+    EXPECT_EQ (processed.bitsPerSample, kind.bits);
+    EXPECT_FALSE (testaudio::readIntegers (output) == samples);
+}
+
+INSTANTIATE_TEST_SUITE_P (HandMade, RenderToolKeepsTheFormat,
+                          testing::Values (KeptFormat {"wav", 8, "WAV file"}, KeptFormat {"wav", 32, "WAV file"},
+                                           KeptFormat {"aiff", 8, "AIFF file"}, KeptFormat {"aiff", 32, "AIFF file"},
+                                           KeptFormat {"flac", 8, "FLAC file"}, KeptFormat {"flac", 12, "FLAC file"}));
+
+TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)
+{
+    struct Case
+    {
+        const char* name;
+        handmade::WavFormat format;
+        handmade::WavLayout layout;
+        int bits;
+    };
+
+    const Case cases[] = {
+        {"data chunk before fmt", {1, 2, 48000, 4, 16}, {true}, 16},
+        {"12-bit samples in 16-bit slots", {1, 2, 48000, 4, 12}, {}, 12},
+        {"8-bit mono", {1, 1, 48000, 1, 8}, {}, 8},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto samples = handmade::randomSamples (c.format.channels, 3001, c.bits);
+        const int slot = c.format.blockAlign / c.format.channels;
+        const auto input = scratch / "in.wav";
+        handmade::save (input, handmade::wav (c.format, handmade::pack (samples, slot, false, slot == 1), c.layout));
+
+        const auto output = scratch / "out.wav";
+        const auto rendered = renderOk ({input.getFullPathName(), output.getFullPathName()}, output);
+        EXPECT_EQ (rendered.bitsPerSample, slot * 8);
+        EXPECT_TRUE (testaudio::readIntegers (output) == samples);
+    }
+}
+
+// ---- where the output goes -----------------------------------------------------------------
+
+/** Renders into a FIFO the test reads from, as a pipeline's next program would. */
+struct FifoRender
+{
+    int exitCode = -1;
+    juce::MemoryBlock bytes;
+    juce::String standardError;
+};
+
+FifoRender renderIntoFifo (const juce::StringArray& arguments, const juce::File& fifo)
+{
+    FifoRender result;
+    const juce::TemporaryFile errCapture (".txt");
+
+    // Opened without blocking, so that a tool that never opens the FIFO cannot hang the test.
+    const int descriptor = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    if (descriptor < 0)
+        return result;
+
+    juce::StringArray command {renderTool.getFullPathName()};
+    command.addArray (arguments);
+    const auto pid = CommandRunner::start (command, "/dev/null", errCapture.getFile().getFullPathName().toRawUTF8());
+
+    char buffer[65536];
+    for (int idle = 0; pid > 0 && idle < 60000;)
+    {
+        const auto got = ::read (descriptor, buffer, sizeof (buffer));
+        if (got > 0)
+        {
+            result.bytes.append (buffer, (size_t) got);
+            idle = 0;
+            continue;
+        }
+
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            while (::read (descriptor, buffer, sizeof (buffer)) > 0)
+                result.bytes.append (buffer, sizeof (buffer)); // not reached: the writer has gone
+            result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            break;
+        }
+
+        ::usleep (500);
+        ++idle;
+    }
+
+    ::close (descriptor);
+    result.standardError = errCapture.getFile().loadFileAsString();
+    return result;
+}
+
+bool isKind (const juce::File& file, mode_t kind)
+{
+    struct stat info
+    {
+    };
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+TEST_F (RenderTool, AFifoIsWrittenDirectlyInEveryFormatAndStaysAFifo)
+{
+    for (const char* format : {"wav", "aiff", "flac"})
+    {
+        SCOPED_TRACE (format);
+        const auto input = makeInput (juce::String ("in.") + format, format, 24, 2, 44100.0, 0.4);
+        const auto fifo = scratch / (juce::String ("pipe.") + format);
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+
+        const auto result = renderIntoFifo ({input.getFullPathName(), fifo.getFullPathName(), "--body", "1"}, fifo);
+        EXPECT_EQ (result.exitCode, 0) << result.standardError;
+        EXPECT_TRUE (isKind (fifo, S_IFIFO));
+
+        // What came through the FIFO is the file a regular output gets, sample for sample.
+        const auto received = scratch / (juce::String ("received.") + format);
+        received.replaceWithData (result.bytes.getData(), result.bytes.getSize());
+        const auto regular = scratch / (juce::String ("regular.") + format);
+        const auto expected = renderOk ({input.getFullPathName(), regular.getFullPathName(), "--body", "1"}, regular);
+        const auto got = testaudio::read (received);
+        EXPECT_EQ (got.formatName, expected.formatName);
+        EXPECT_EQ (got.bitsPerSample, 24);
+        EXPECT_TRUE (testaudio::identical (got.samples, expected.samples));
+
+        for (const auto& name : scratch.names())
+            EXPECT_FALSE (name.startsWith (".")) << "temporary left behind: " << name;
+    }
+}
+
+TEST_F (RenderTool, ADeviceIsWrittenDirectlyAndStaysADevice)
+{
+    // A null device of the test's own, so that a fault cannot harm the system's /dev/null.
+    const auto device = scratch / "null";
+    if (::mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) != 0)
+        GTEST_SKIP() << "making a device node needs root";
+
+    const auto input = makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.3);
+    const auto result = render ({input.getFullPathName(), device.getFullPathName()});
+
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_TRUE (isKind (device, S_IFCHR));
+    EXPECT_EQ (scratch.names(), (juce::StringArray {"in.wav", "null"}));
+}
+
+TEST_F (RenderTool, DashWritesToStandardOutput)
+{
+    for (const char* format : {"wav", "flac"})
+    {
+        SCOPED_TRACE (format);
+        const auto input = makeInput (juce::String ("in.") + format, format, 16, 2, 48000.0, 0.3);
+        const auto result = render ({input.getFullPathName(), "-"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
+
+        const auto received = scratch / (juce::String ("received.") + format);
+        received.replaceWithData (result.standardOutputBytes.getData(), result.standardOutputBytes.getSize());
+        EXPECT_TRUE (testaudio::identical (testaudio::read (received).samples, testaudio::read (input).samples));
+        EXPECT_FALSE ((scratch / "-").exists());
+    }
+}
+
+TEST_F (RenderTool, ASymlinkAtTheOutputStaysALinkAndItsTargetGetsTheAudio)
+{
+    const auto input = makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.3);
+    const auto expected = testaudio::read (input);
+    const auto folder = scratch / "real";
+    folder.createDirectory();
+    folder.getChildFile ("old.wav").replaceWithText ("an earlier render");
+
+    // One link to an existing file, one to a name that does not exist yet; both relative.
+    for (const char* targetName : {"old.wav", "new.wav"})
+    {
+        SCOPED_TRACE (targetName);
+        const auto link = scratch / (juce::String ("link-") + targetName);
+        ASSERT_EQ (::symlink ((juce::String ("real/") + targetName).toRawUTF8(), link.getFullPathName().toRawUTF8()),
+                   0);
+
+        const auto result = render ({input.getFullPathName(), link.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (isKind (link, S_IFLNK));
+        EXPECT_TRUE (
+            testaudio::identical (testaudio::read (folder.getChildFile (targetName)).samples, expected.samples));
+    }
+
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*").size(),
+               folder.findChildFiles (juce::File::findFiles, false, "*").size())
+        << "temporary left behind";
+    for (const auto& name : scratch.names())
+        EXPECT_FALSE (name.startsWith (".")) << name;
+}
+
+TEST_F (RenderTool, AReplacedOutputKeepsItsPermissions)
+{
+    const auto input = makeInput ("in.wav", "wav", 16, 1, 48000.0, 0.1);
+    const auto output = scratch / "out.wav";
+
+    for (const mode_t mode : {0600, 0640, 0604, 0664})
+    {
+        output.replaceWithText ("an earlier render");
+        ASSERT_EQ (::chmod (output.getFullPathName().toRawUTF8(), mode), 0);
+
+        renderOk ({input.getFullPathName(), output.getFullPathName()}, output);
+
+        struct stat info
+        {
+        };
+        ASSERT_EQ (::stat (output.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, mode) << std::oct << mode;
+    }
+}
+
+TEST_F (RenderTool, DoubleDashEndsTheOptions)
+{
+    makeInput ("-in.wav", "wav", 16, 2, 48000.0, 0.1);
+    const auto result =
+        CommandRunner::run ({renderTool.getFullPathName(), "--air", "1", "--", "-in.wav", "-out.wav"}, scratch.get());
+
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_EQ (testaudio::read (scratch / "-out.wav").samples.getNumSamples(), 4800);
+}
+
+// ---- non-finite input ------------------------------------------------------------------------
+
+TEST_F (RenderTool, NonFiniteSamplesBecomeSilenceWhenAskedWithAWarningThatCountsThem)
+{
+    auto samples = testaudio::musicLike (2, 48000.0, 9600);
+    auto clean = samples;
+    for (int i = 100; i < 124; ++i)
+    {
+        samples.setSample (0, i, std::numeric_limits<float>::quiet_NaN());
+        clean.setSample (0, i, 0.0f);
+    }
+    samples.setSample (1, 5000, std::numeric_limits<float>::infinity());
+    clean.setSample (1, 5000, 0.0f);
+    testaudio::write (scratch / "dirty.wav", "wav", 32, samples, 48000.0);
+    testaudio::write (scratch / "clean.wav", "wav", 32, clean, 48000.0);
+
+    // Mid/side mixes the channels: a NaN left in would spread into the other one.
+    const juce::StringArray settings {"--air", "2", "--stereo", "mid"};
+    juce::StringArray arguments {(scratch / "dirty.wav").getFullPathName(), (scratch / "a.wav").getFullPathName(),
+                                 "--replace-non-finite"};
+    arguments.addArray (settings);
+    const auto result = render (arguments);
+
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
+    ASSERT_EQ (lines.size(), 1) << result.standardError;
+    EXPECT_TRUE (lines[0].startsWith ("vantorel-render: warning: replacing 25 non-finite sample(s)")) << lines[0];
+    EXPECT_TRUE (lines[0].contains ("frame 100")) << lines[0];
+
+    juce::StringArray cleanArguments {(scratch / "clean.wav").getFullPathName(), (scratch / "b.wav").getFullPathName()};
+    cleanArguments.addArray (settings);
+    const auto expected = renderOk (cleanArguments, scratch / "b.wav");
+    EXPECT_TRUE (testaudio::identical (testaudio::read (scratch / "a.wav").samples, expected.samples));
 }
 
 // ---- command lines that must fail cleanly --------------------------------------------------

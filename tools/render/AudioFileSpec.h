@@ -24,9 +24,12 @@ struct AudioFileSpec
     {
         switch (container)
         {
-            case AudioContainer::wav: return "WAV";
-            case AudioContainer::aiff: return "AIFF";
-            case AudioContainer::flac: return "FLAC";
+            case AudioContainer::wav:
+                return "WAV";
+            case AudioContainer::aiff:
+                return "AIFF";
+            case AudioContainer::flac:
+                return "FLAC";
         }
         return {};
     }

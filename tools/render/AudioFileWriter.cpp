@@ -150,8 +150,8 @@ class PcmFileWriter final : public AudioFileWriter
 {
 public:
     PcmFileWriter (const AudioFileSpec& specToWrite, juce::OutputStream& destination)
-        : spec (specToWrite),
-          stream (destination)
+        : spec (specToWrite)
+        , stream (destination)
     {
         encoding.bytesPerSample = spec.bitsPerSample / 8;
         encoding.bitsPerSample = spec.bitsPerSample;
@@ -207,10 +207,10 @@ class FlacFileWriter final : public AudioFileWriter
 {
 public:
     FlacFileWriter (const AudioFileSpec& specToWrite, juce::OutputStream& destination, bool canSeek)
-        : spec (specToWrite),
-          stream (destination),
-          seekable (canSeek),
-          encoder (FLAC__stream_encoder_new())
+        : spec (specToWrite)
+        , stream (destination)
+        , seekable (canSeek)
+        , encoder (FLAC__stream_encoder_new())
     {
     }
 
@@ -235,8 +235,8 @@ public:
         FLAC__stream_encoder_set_total_samples_estimate (encoder, (FLAC__uint64) spec.numFrames);
 
         return FLAC__stream_encoder_init_stream (encoder, onWrite, seekable ? onSeek : nullptr,
-                                                 seekable ? onTell : nullptr, nullptr, this) ==
-               FLAC__STREAM_ENCODER_INIT_STATUS_OK;
+                                                 seekable ? onTell : nullptr, nullptr,
+                                                 this) == FLAC__STREAM_ENCODER_INIT_STATUS_OK;
     }
 
     bool write (const juce::AudioBuffer<double>& source, int numFrames) override
@@ -269,8 +269,8 @@ public:
     }
 
 private:
-    static FLAC__StreamEncoderWriteStatus onWrite (const FLAC__StreamEncoder*, const FLAC__byte buffer[],
-                                                   size_t bytes, unsigned, unsigned, void* self)
+    static FLAC__StreamEncoderWriteStatus onWrite (const FLAC__StreamEncoder*, const FLAC__byte buffer[], size_t bytes,
+                                                   unsigned, unsigned, void* self)
     {
         auto& writer = *static_cast<FlacFileWriter*> (self);
         if (!writer.stream.write (buffer, bytes))
@@ -285,7 +285,7 @@ private:
     {
         auto& writer = *static_cast<FlacFileWriter*> (self);
         return writer.stream.setPosition ((juce::int64) offset) ? FLAC__STREAM_ENCODER_SEEK_STATUS_OK
-                                                                 : FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
+                                                                : FLAC__STREAM_ENCODER_SEEK_STATUS_ERROR;
     }
 
     static FLAC__StreamEncoderTellStatus onTell (const FLAC__StreamEncoder*, FLAC__uint64* offset, void* self)

@@ -76,8 +76,7 @@ bool FlacFileReader::decodeNextFrame()
         failDamaged ("decoding failed (" + (error.isNotEmpty() ? error : juce::String ("unreadable frame")) +
                      ") near frame " + juce::String (before));
 
-    return framesDecoded != before ||
-           FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM;
+    return framesDecoded != before || FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM;
 }
 
 void FlacFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)

@@ -22,11 +22,11 @@ class BlockProcessor
 public:
     BlockProcessor (std::unique_ptr<VantorelProcessor> mainProcessor,
                     std::unique_ptr<VantorelProcessor> remainderProcessor, int numChannels, int blockSize)
-        : main (std::move (mainProcessor)),
-          remainder (std::move (remainderProcessor)),
-          useDouble (main->supportsDoublePrecisionProcessing()),
-          floatBlock (numChannels, blockSize),
-          remainderBlock (remainder != nullptr ? numChannels : 0, blockSize)
+        : main (std::move (mainProcessor))
+        , remainder (std::move (remainderProcessor))
+        , useDouble (main->supportsDoublePrecisionProcessing())
+        , floatBlock (numChannels, blockSize)
+        , remainderBlock (remainder != nullptr ? numChannels : 0, blockSize)
     {
     }
 
@@ -137,10 +137,12 @@ void OfflineRenderer::run()
 
         // Compare the files themselves: "./a.wav", a symlink or a hard link all name a.wav.
         if (state->getIdentity() == FileIdentity::of (options.input))
-            failRender ("cannot write " + state->describe() + ": it is the input file; --save-state needs a file "
+            failRender ("cannot write " + state->describe() +
+                        ": it is the input file; --save-state needs a file "
                         "of its own");
         if (state->getIdentity() == output.getIdentity())
-            failRender ("cannot write " + state->describe() + ": it is the output file; --save-state needs a file "
+            failRender ("cannot write " + state->describe() +
+                        ": it is the output file; --save-state needs a file "
                         "of its own");
     }
 
@@ -324,8 +326,8 @@ void OfflineRenderer::checkNonFiniteSamples()
                     "; --replace-non-finite replaces them by silence");
 
     if (warning != nullptr)
-        warning ("replacing " + juce::String (count) + " non-finite sample(s) (NaN or infinity) by silence, the first at " +
-                 where);
+        warning ("replacing " + juce::String (count) +
+                 " non-finite sample(s) (NaN or infinity) by silence, the first at " + where);
 }
 
 void OfflineRenderer::applySettings (VantorelProcessor& processor) const

@@ -47,8 +47,8 @@ class OutputTarget::DescriptorStream final : public juce::OutputStream
 {
 public:
     DescriptorStream (int fileDescriptor, bool closeWhenDone)
-        : descriptor (fileDescriptor),
-          owned (closeWhenDone)
+        : descriptor (fileDescriptor)
+        , owned (closeWhenDone)
     {
         buffer.reserve (bufferSize);
     }
@@ -137,9 +137,9 @@ private:
 };
 
 OutputTarget::OutputTarget (const juce::File& path, bool standardOutput, juce::String whatItIs)
-    : requestedPath (path),
-      toStandardOutput (standardOutput),
-      what (std::move (whatItIs))
+    : requestedPath (path)
+    , toStandardOutput (standardOutput)
+    , what (std::move (whatItIs))
 {
     if (toStandardOutput)
     {

@@ -47,15 +47,24 @@ juce::String wavEncodingName (int tag, int bits)
 {
     switch (tag)
     {
-        case 0x0003: return juce::String (bits) + "-bit floating-point";
-        case 0x0002: return "Microsoft ADPCM";
-        case 0x0006: return "A-law";
-        case 0x0007: return juce::CharPointer_UTF8 ("\xc2\xb5-law");
-        case 0x0011: return "IMA ADPCM";
-        case 0x0031: return "GSM 6.10";
-        case 0x0050: return "MPEG";
-        case 0x0055: return "MP3";
-        default: return "format code " + juce::String::toHexString (tag).paddedLeft ('0', 4);
+        case 0x0003:
+            return juce::String (bits) + "-bit floating-point";
+        case 0x0002:
+            return "Microsoft ADPCM";
+        case 0x0006:
+            return "A-law";
+        case 0x0007:
+            return juce::CharPointer_UTF8 ("\xc2\xb5-law");
+        case 0x0011:
+            return "IMA ADPCM";
+        case 0x0031:
+            return "GSM 6.10";
+        case 0x0050:
+            return "MPEG";
+        case 0x0055:
+            return "MP3";
+        default:
+            return "format code " + juce::String::toHexString (tag).paddedLeft ('0', 4);
     }
 }
 
@@ -93,8 +102,8 @@ constexpr juce::int64 maxChunkStep = 1ll << 40;
 } // namespace
 
 PcmFileReader::PcmFileReader (const juce::File& source, std::unique_ptr<juce::FileInputStream> stream)
-    : AudioFileReader (source),
-      input (std::move (stream))
+    : AudioFileReader (source)
+    , input (std::move (stream))
 {
 }
 
@@ -179,7 +188,7 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& file)
                     reader->failDamaged ("its extensible fmt chunk is too short");
                 header.u16(); // extension size
                 validBits = header.u16();
-                header.u32(); // speaker positions
+                header.u32();       // speaker positions
                 tag = header.u16(); // the sub-format's leading word is the plain format code
             }
         }
@@ -220,7 +229,8 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& file)
 
     // Samples narrower than their slot (12 bits in 16) sit left-justified in it and are read whole.
     const int slot = blockAlign / channels;
-    if (bits < 1 || bits > 32 || validBits < 1 || validBits > bits || blockAlign % channels != 0 || slot != (bits + 7) / 8)
+    if (bits < 1 || bits > 32 || validBits < 1 || validBits > bits || blockAlign % channels != 0 ||
+        slot != (bits + 7) / 8)
         reader->failDamaged ("its block align of " + juce::String (blockAlign) + " bytes does not fit " +
                              juce::String (channels) + " channel(s) of " + juce::String (validBits) + "-bit samples");
 
