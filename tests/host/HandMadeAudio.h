@@ -104,6 +104,7 @@ struct WavLayout
     bool dataBeforeFormat = false;
     bool withData = true;
     int64_t riffSize = -1; // -1: the true size
+    int64_t dataSize = -1; // -1: the true size
 };
 
 inline juce::MemoryBlock wav (const WavFormat& format, const juce::MemoryBlock& data, WavLayout layout = {})
@@ -115,7 +116,7 @@ inline juce::MemoryBlock wav (const WavFormat& format, const juce::MemoryBlock& 
     Bytes dataChunk;
     if (layout.withData)
     {
-        dataChunk.id ("data").le32 ((int64_t) data.getSize()).append (data);
+        dataChunk.id ("data").le32 (layout.dataSize >= 0 ? layout.dataSize : (int64_t) data.getSize()).append (data);
         if (data.getSize() % 2 != 0)
             dataChunk.out.writeByte (0);
     }

@@ -681,12 +681,57 @@ protected:
         (scratch / "unreadable.wav").setReadOnly (true);
         ::chmod ((scratch / "unreadable.wav").getFullPathName().toRawUTF8(), 0);
         ::chmod (locked.getFullPathName().toRawUTF8(), 0555);
+
+        // Other names for the input, and for the output (which may not exist yet).
+        ::symlink ("in.wav", (scratch / "in-link.wav").getFullPathName().toRawUTF8());
+        ::link ((scratch / "in.wav").getFullPathName().toRawUTF8(),
+                (scratch / "in-hard.wav").getFullPathName().toRawUTF8());
+        ::symlink ("out.wav", (scratch / "out-link.wav").getFullPathName().toRawUTF8());
+
+        // Headers that lie, and encodings this tool does not read.
+        const auto pcm = handmade::pack (handmade::randomSamples (2, 480, 16), 2, false);
+        handmade::save (scratch / "riff8.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, true, 8}));
+        handmade::save (scratch / "nodata.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, false}));
+        handmade::save (scratch / "misaligned.wav", handmade::wav ({1, 1, 48000, 4, 16}, pcm));
+        handmade::save (scratch / "float64.wav", handmade::wav ({3, 2, 48000, 16, 64}, pcm));
+        handmade::save (scratch / "mulaw.wav", handmade::wav ({7, 2, 48000, 2, 8}, pcm));
+        handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
+        handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
+        handmade::save (scratch / "many.aiff", handmade::aiff (40000, 16, 0, 48000, {}));
+        handmade::save (scratch / "ulaw.aiff", handmade::aiff (2, 16, 480, 48000, pcm, "ulaw"));
+        handmade::save (scratch / "cut.aiff", handmade::aiff (2, 16, 4800, 48000, pcm));
+
+        // A WAV of nearly 4 GB that takes no disk (sparse); as AIFF it would pass the format's limit.
+        const int64_t hugeData = 4294967256;
+        const auto huge = scratch / "huge.wav";
+        handmade::save (huge, handmade::wav ({1, 2, 48000, 4, 16}, {}, {false, true, 36 + hugeData, hugeData}));
+        ::truncate (huge.getFullPathName().toRawUTF8(), 44 + hugeData);
+
+        auto withNonFinite = testaudio::musicLike (2, 48000.0, 4800);
+        withNonFinite.setSample (1, 2000, std::numeric_limits<float>::infinity());
+        withNonFinite.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+        testaudio::write (scratch / "nan.wav", "wav", 32, withNonFinite, 48000.0);
+
+        // FLAC files cut short or damaged midway.
+        makeInput ("whole.flac", "flac", 16, 2, 48000.0, 1.0);
+        juce::MemoryBlock flac;
+        (scratch / "whole.flac").loadFileAsData (flac);
+        (scratch / "whole.flac").deleteFile();
+        (scratch / "cut100.flac").replaceWithData (flac.getData(), 100);
+        (scratch / "half.flac").replaceWithData (flac.getData(), flac.getSize() / 2);
+        for (size_t i = flac.getSize() / 2; i < flac.getSize() / 2 + 16; ++i)
+            flac[i] = (char) ~flac[i];
+        (scratch / "flipped.flac").replaceWithData (flac.getData(), flac.getSize());
     }
 
     void expectCleanFailure (const BadInvocation& invocation)
     {
         const auto before = scratch.names();
+        juce::MemoryBlock inputBefore, inputAfter;
+        (scratch / "in.wav").loadFileAsData (inputBefore);
         const auto result = render (argumentsFor (invocation));
+        (scratch / "in.wav").loadFileAsData (inputAfter);
+        EXPECT_EQ (inputAfter, inputBefore) << "the input changed";
 
         EXPECT_EQ (result.exitCode, invocation.exitCode) << describe (result);
         EXPECT_TRUE (result.standardOutput.isEmpty()) << result.standardOutput;
@@ -694,7 +739,7 @@ protected:
         const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
         ASSERT_EQ (lines.size(), 1) << result.standardError;
         EXPECT_TRUE (lines[0].startsWith ("vantorel-render: error: ")) << lines[0];
-        EXPECT_TRUE (lines[0].contains (invocation.messagePart)) << lines[0];
+        EXPECT_TRUE (lines[0].contains (juce::String::fromUTF8 (invocation.messagePart))) << lines[0];
         EXPECT_TRUE (result.standardError.endsWith ("\n"));
 
         // Nothing new appears: no output, no temporary left behind.
@@ -763,6 +808,35 @@ const BadInvocation badInvocations[] = {
      {"{in}", "{out}", "--save-state", "{dir}/nowhere/s.state"},
      1,
      "its folder does not exist"},
+    {"SaveStateOverInput", {"{in}", "{out}", "--save-state", "{dir}/./in.wav"}, 1, "it is the input file"},
+    {"SaveStateOverInputDotDot",
+     {"{in}", "{out}", "--save-state", "{dir}/folder/../in.wav"},
+     1,
+     "it is the input file"},
+    {"SaveStateOverInputSymlink", {"{in}", "{out}", "--save-state", "{dir}/in-link.wav"}, 1, "it is the input file"},
+    {"SaveStateOverInputHardLink", {"{in}", "{out}", "--save-state", "{dir}/in-hard.wav"}, 1, "it is the input file"},
+    {"SaveStateOverOutput", {"{in}", "{out}", "--save-state", "{dir}/./out.wav"}, 1, "it is the output file"},
+    {"SaveStateOverOutputSymlink", {"{in}", "{out}", "--save-state", "{dir}/out-link.wav"}, 1, "it is the output file"},
+    {"SaveStateOverOutputOnStdout", {"{in}", "-", "--save-state", "-"}, 1, "it is the output file"},
+    {"RiffSizeEight", {"{dir}/riff8.wav", "{out}"}, 1, "its RIFF size of 8 bytes ends before its audio data"},
+    {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "it has no data chunk"},
+    {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
+    {"Float64Wav", {"{dir}/float64.wav", "{out}"}, 1, "it is a 64-bit floating-point WAV"},
+    {"MuLawWav", {"{dir}/mulaw.wav", "{out}"}, 1, "it is a \xc2\xb5-law WAV"},
+    {"AdpcmWav", {"{dir}/adpcm.wav", "{out}"}, 1, "it is a Microsoft ADPCM WAV"},
+    {"MuLawAiff", {"{dir}/ulaw.aiff", "{out}"}, 1, "it is a \xc2\xb5-law AIFF-C"},
+    {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "it has 32768 channels (mono or stereo only)"},
+    {"AiffChannelsPastAShort", {"{dir}/many.aiff", "{out}"}, 1, "it has 40000 channels (mono or stereo only)"},
+    {"AiffCutShort", {"{dir}/cut.aiff", "{out}"}, 1, "ends before the length its header gives"},
+    {"AiffOverFourGigabytes", {"{dir}/huge.wav", "{dir}/out.aiff"}, 1, "an AIFF file holds at most 4 GB"},
+    {"NonFiniteSample",
+     {"{dir}/nan.wav", "{out}"},
+     1,
+     "2 non-finite sample(s), the first (NaN) at frame 100 (0.002 s), channel 1 (left)"},
+    {"ReplaceNonFiniteTakesNoValue", {"{in}", "{out}", "--replace-non-finite=yes"}, 2, "takes no value"},
+    {"FlacCutTo100Bytes", {"{dir}/cut100.flac", "{out}"}, 1, "the file ends early, after 0 of the 48000 frames"},
+    {"FlacCutInHalf", {"{dir}/half.flac", "{out}"}, 1, "the file ends early"},
+    {"FlacDamagedMidway", {"{dir}/flipped.flac", "{out}"}, 1, "the file is damaged"},
     {"InputUnreadable", {"{dir}/unreadable.wav", "{out}"}, 1, "permission denied", true},
     {"OutputFolderReadOnly", {"{in}", "{dir}/locked/out.wav"}, 1, "cannot write output", true},
 };

@@ -73,10 +73,30 @@ bool FlacFileReader::decodeNextFrame()
     const auto before = framesDecoded;
 
     if (!FLAC__stream_decoder_process_single (decoder) || error.isNotEmpty())
-        failDamaged ("decoding failed (" + (error.isNotEmpty() ? error : juce::String ("unreadable frame")) +
-                     ") near frame " + juce::String (before));
+    {
+        const auto why = error.isNotEmpty() ? error : juce::String ("unreadable frame");
+
+        // A file cut short loses sync at its very end: look on, and tell that from damage midway.
+        countingOnly = true;
+        error.clear();
+        while (FLAC__stream_decoder_process_single (decoder) && framesDecoded == before &&
+               FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM)
+        {
+        }
+
+        if (framesDecoded == before && FLAC__stream_decoder_get_state (decoder) == FLAC__STREAM_DECODER_END_OF_STREAM)
+            failEndsEarly (before);
+
+        failDamaged ("decoding failed (" + why + ") near frame " + juce::String (before));
+    }
 
     return framesDecoded != before || FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM;
+}
+
+void FlacFileReader::failEndsEarly (juce::int64 framesRead) const
+{
+    failRender ("cannot read " + quoted (file) + ": the file ends early, after " + juce::String (framesRead) +
+                " of the " + juce::String (spec.numFrames) + " frames its header gives");
 }
 
 void FlacFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)
@@ -89,9 +109,7 @@ void FlacFileReader::read (juce::AudioBuffer<double>& destination, int numFrames
                 channel.clear();
             pendingRead = 0;
             if (!decodeNextFrame())
-                failRender ("cannot read " + quoted (file) + ": the file ends early, after " +
-                            juce::String (framesDecoded) + " of the " + juce::String (spec.numFrames) +
-                            " frames its header gives");
+                failEndsEarly (framesDecoded);
             continue;
         }
 

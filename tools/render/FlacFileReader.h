@@ -22,6 +22,7 @@ private:
 
     void start();
     bool decodeNextFrame(); // false at the end of the stream
+    [[noreturn]] void failEndsEarly (juce::int64 framesRead) const;
 
     static FLAC__StreamDecoderWriteStatus onWrite (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                    const FLAC__int32* const buffer[], void* self);
