@@ -373,6 +373,43 @@ INSTANTIATE_TEST_SUITE_P (HandMade, RenderToolKeepsTheFormat,
                                            KeptFormat {"aiff", 8, "AIFF file"}, KeptFormat {"aiff", 32, "AIFF file"},
                                            KeptFormat {"flac", 8, "FLAC file"}, KeptFormat {"flac", 12, "FLAC file"}));
 
+TEST_F (RenderTool, TheLowBitsOfA32BitFileAreProcessedNotDropped)
+{
+    // The same music twice, the second with a few of the bits past a float's 24 set: processed,
+    // the two must differ by about that much, as they would in exact arithmetic.
+    const auto coarse = handmade::randomSamples (2, 6000, 24);
+    auto fine = coarse;
+    juce::Random random (3);
+    for (auto& channel : fine)
+        for (auto& sample : channel)
+            sample += random.nextInt (128);
+
+    const auto render32 = [this] (const handmade::Samples& samples, const char* name)
+    {
+        const auto input = scratch / (juce::String (name) + ".wav");
+        handmade::save (input, handmade::wav ({1, 2, 48000, 8, 32}, handmade::pack (samples, 4, false)));
+        const auto output = scratch / (juce::String (name) + "-out.wav");
+        renderOk ({input.getFullPathName(), output.getFullPathName(), "--air", "2", "--weight", "-1"}, output);
+        return testaudio::readIntegers (output);
+    };
+
+    const auto a = render32 (coarse, "coarse"), b = render32 (fine, "fine");
+    ASSERT_EQ (a.size(), 2u);
+    ASSERT_EQ (b.size(), 2u);
+
+    int64_t largest = 0, total = 0;
+    for (size_t channel = 0; channel < 2; ++channel)
+        for (size_t i = 0; i < a[channel].size(); ++i)
+        {
+            const auto difference = std::abs ((int64_t) b[channel][i] - (int64_t) a[channel][i]);
+            largest = std::max (largest, difference);
+            total += difference;
+        }
+
+    EXPECT_GT (total, 0) << "the low bits were lost";
+    EXPECT_LE (largest, 4 * 128) << "more than the low bits changed";
+}
+
 TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)
 {
     struct Case
@@ -560,7 +597,7 @@ TEST_F (RenderTool, AReplacedOutputKeepsItsPermissions)
     const auto input = makeInput ("in.wav", "wav", 16, 1, 48000.0, 0.1);
     const auto output = scratch / "out.wav";
 
-    for (const mode_t mode : {0600, 0640, 0604, 0664})
+    for (const mode_t mode : {mode_t {0600}, mode_t {0640}, mode_t {0604}, mode_t {0664}})
     {
         output.replaceWithText ("an earlier render");
         ASSERT_EQ (::chmod (output.getFullPathName().toRawUTF8(), mode), 0);

@@ -13,27 +13,27 @@
 
 namespace
 {
-/** Hands the processor double-precision blocks where it takes them. Where it does not, a
-    sample with more bits than a float holds (32-bit integer files) is split into a float and
-    the float remainder, each run through its own identically set processor, and the two
-    results added: the processing is linear, so an untouched sample comes back bit for bit. */
+/** Hands the processor its blocks. Float buffers, as a host hands them, wherever a float holds
+    every bit of the input; for wider samples (32-bit integer files), double-precision blocks
+    where the processor takes them, and otherwise each sample split into a float and the float
+    remainder, each run through its own identically set processor and the two results added:
+    the processing is linear, so an untouched sample comes back bit for bit. */
 class BlockProcessor
 {
 public:
     BlockProcessor (std::unique_ptr<VantorelProcessor> mainProcessor,
-                    std::unique_ptr<VantorelProcessor> remainderProcessor, int numChannels, int blockSize)
+                    std::unique_ptr<VantorelProcessor> remainderProcessor, bool wideInput, int numChannels,
+                    int blockSize)
         : main (std::move (mainProcessor))
         , remainder (std::move (remainderProcessor))
-        , useDouble (main->supportsDoublePrecisionProcessing())
+        , useDouble (wideInput && main->supportsDoublePrecisionProcessing())
         , floatBlock (numChannels, blockSize)
         , remainderBlock (remainder != nullptr ? numChannels : 0, blockSize)
     {
     }
 
-    static bool needsRemainder (const VantorelProcessor& processor, const AudioFileSpec& spec)
-    {
-        return !processor.supportsDoublePrecisionProcessing() && !spec.floatingPoint && spec.bitsPerSample > 24;
-    }
+    /** More bits than a float's 24. */
+    static bool isWide (const AudioFileSpec& spec) { return !spec.floatingPoint && spec.bitsPerSample > 24; }
 
     /** Processes numFrames frames at offset in place. */
     void process (juce::AudioBuffer<double>& chunk, int offset, int numFrames)
@@ -102,10 +102,6 @@ juce::String whereIs (juce::int64 frame, int channel, int numChannels, double sa
            juce::String (channel + 1) + " (" + channelName + ")";
 }
 
-juce::String gigabytes (juce::int64 bytes)
-{
-    return juce::String ((double) bytes / (1024.0 * 1024.0 * 1024.0), 2) + " GB";
-}
 } // namespace
 
 OfflineRenderer::OfflineRenderer (RenderOptions optionsToUse)
@@ -127,8 +123,9 @@ void OfflineRenderer::run()
     if (const auto size = AudioFileWriter::fileSize (outputSpec);
         size > AudioFileWriter::maximumFileSize (outputSpec.container))
         failRender ("cannot write " + output.describe() + ": an " + AudioFileSpec::nameOf (outputSpec.container) +
-                    " file holds at most 4 GB, and this one would take " + gigabytes (size) +
-                    " (write .wav or .flac instead)");
+                    " file holds at most 4 GB (" +
+                    juce::String (AudioFileWriter::maximumFileSize (outputSpec.container)) +
+                    " bytes), and this one would take " + juce::String (size) + " (write .wav or .flac instead)");
 
     std::unique_ptr<OutputTarget> state;
     if (options.wantsState())
@@ -155,6 +152,7 @@ void OfflineRenderer::run()
     layout.inputBuses.add (channels);
     layout.outputBuses.add (channels);
 
+    const bool wide = BlockProcessor::isWide (inputSpec);
     auto makeProcessor = [&]
     {
         auto processor = std::make_unique<VantorelProcessor>();
@@ -164,7 +162,7 @@ void OfflineRenderer::run()
             failRender ("the processor refused a " + channels.getDescription().toLowerCase() + " layout");
 
         processor->setNonRealtime (true);
-        if (processor->supportsDoublePrecisionProcessing())
+        if (wide && processor->supportsDoublePrecisionProcessing())
             processor->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
         processor->setRateAndBufferSizeDetails (inputSpec.sampleRate, options.blockSize);
         processor->prepareToPlay (inputSpec.sampleRate, options.blockSize);
@@ -172,9 +170,9 @@ void OfflineRenderer::run()
     };
 
     auto mainProcessor = makeProcessor();
-    const bool split = BlockProcessor::needsRemainder (*mainProcessor, inputSpec);
+    const bool split = wide && !mainProcessor->supportsDoublePrecisionProcessing();
     auto* processorForState = mainProcessor.get();
-    BlockProcessor blockProcessor (std::move (mainProcessor), split ? makeProcessor() : nullptr, numChannels,
+    BlockProcessor blockProcessor (std::move (mainProcessor), split ? makeProcessor() : nullptr, wide, numChannels,
                                    options.blockSize);
 
     auto& stream = output.open();
