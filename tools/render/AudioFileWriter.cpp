@@ -325,6 +325,15 @@ AudioFileSpec AudioFileWriter::specFor (AudioContainer container, const AudioFil
     return spec;
 }
 
+bool AudioFileWriter::canHoldRate (AudioContainer container, double sampleRate)
+{
+    if (container == AudioContainer::aiff)
+        return sampleRate >= 1.0;
+
+    const double limit = container == AudioContainer::flac ? 1048575.0 : 4294967295.0;
+    return sampleRate >= 1.0 && sampleRate <= limit && sampleRate == std::floor (sampleRate);
+}
+
 juce::int64 AudioFileWriter::fileSize (const AudioFileSpec& spec)
 {
     return spec.container == AudioContainer::flac ? 0 : layoutOf (spec).totalBytes;

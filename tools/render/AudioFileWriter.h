@@ -20,6 +20,10 @@ public:
         format where the container holds them, otherwise the nearest that keeps the most. */
     static AudioFileSpec specFor (AudioContainer container, const AudioFileSpec& input);
 
+    /** False for a rate the container cannot store: WAV and FLAC keep whole hertz (FLAC up to
+        2^20 - 1), AIFF any rate. */
+    static bool canHoldRate (AudioContainer container, double sampleRate);
+
     /** The size in bytes such a file takes, and the largest its container can hold. */
     static juce::int64 fileSize (const AudioFileSpec& spec);
     static juce::int64 maximumFileSize (AudioContainer container);

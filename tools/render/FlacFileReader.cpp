@@ -15,15 +15,20 @@ FlacFileReader::~FlacFileReader()
         FLAC__stream_decoder_delete (decoder);
 }
 
-std::unique_ptr<AudioFileReader> FlacFileReader::open (const juce::File& file)
+std::unique_ptr<AudioFileReader> FlacFileReader::open (const juce::File& source)
 {
-    std::unique_ptr<FlacFileReader> reader (new FlacFileReader (file));
+    std::unique_ptr<FlacFileReader> reader (new FlacFileReader (source));
     reader->start();
 
     auto& spec = reader->spec;
     if (spec.numChannels > 2)
-        failRender ("cannot process " + quoted (file) + ": it has " + juce::String (spec.numChannels) +
+        failRender ("cannot process " + quoted (source) + ": it has " + juce::String (spec.numChannels) +
                     " channels (mono or stereo only)");
+
+    if (!(spec.sampleRate > 0.0))
+        reader->failDamaged ("its header gives a sample rate of 0");
+    if (spec.bitsPerSample < 4 || spec.bitsPerSample > 32)
+        reader->failDamaged ("its header gives " + juce::String (spec.bitsPerSample) + "-bit samples");
 
     if (spec.numFrames == 0)
     {
@@ -52,6 +57,7 @@ void FlacFileReader::start()
     haveStreamInfo = false;
     error.clear();
     framesDecoded = 0;
+    stalls = 0;
     pendingRead = 0;
     for (auto& channel : pending)
         channel.clear();
@@ -79,8 +85,10 @@ bool FlacFileReader::decodeNextFrame()
         // A file cut short loses sync at its very end: look on, and tell that from damage midway.
         countingOnly = true;
         error.clear();
-        while (FLAC__stream_decoder_process_single (decoder) && framesDecoded == before &&
-               FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM)
+        for (int attempt = 0;
+             attempt < maxStalls && FLAC__stream_decoder_process_single (decoder) && framesDecoded == before &&
+             FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM;
+             ++attempt)
         {
         }
 
@@ -90,7 +98,23 @@ bool FlacFileReader::decodeNextFrame()
         failDamaged ("decoding failed (" + why + ") near frame " + juce::String (before));
     }
 
-    return framesDecoded != before || FLAC__stream_decoder_get_state (decoder) != FLAC__STREAM_DECODER_END_OF_STREAM;
+    if (framesDecoded != before)
+    {
+        stalls = 0;
+        return true;
+    }
+
+    const auto state = FLAC__stream_decoder_get_state (decoder);
+    if (state == FLAC__STREAM_DECODER_END_OF_STREAM)
+        return false;
+
+    // Looking for the next frame is fine for a while; a hostile stream can keep libFLAC at it.
+    if ((state != FLAC__STREAM_DECODER_SEARCH_FOR_FRAME_SYNC && state != FLAC__STREAM_DECODER_READ_FRAME) ||
+        ++stalls > maxStalls)
+        failDamaged ("decoding stopped (" + juce::String (FLAC__StreamDecoderStateString[state]) + ") near frame " +
+                     juce::String (before));
+
+    return true;
 }
 
 void FlacFileReader::failEndsEarly (juce::int64 framesRead) const

@@ -34,6 +34,8 @@ private:
     bool countingOnly = false;
     juce::String error;
     juce::int64 framesDecoded = 0;
+    int stalls = 0; // calls in a row that decoded nothing
+    static constexpr int maxStalls = 1000;
     std::vector<std::vector<double>> pending; // decoded, not yet handed out, per channel
     size_t pendingRead = 0;
 };

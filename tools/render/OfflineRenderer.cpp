@@ -119,6 +119,11 @@ void OfflineRenderer::run()
 
     OutputTarget output (options.output, options.outputIsStandardOutput, "output");
 
+    if (!AudioFileWriter::canHoldRate (outputSpec.container, outputSpec.sampleRate))
+        failRender ("cannot write " + output.describe() + ": a " + AudioFileSpec::nameOf (outputSpec.container) +
+                    " file cannot hold a sample rate of " + juce::String (outputSpec.sampleRate) +
+                    " Hz (write .aiff instead)");
+
     // A file too large for its format fails now, not after the whole render.
     if (const auto size = AudioFileWriter::fileSize (outputSpec);
         size > AudioFileWriter::maximumFileSize (outputSpec.container))

@@ -34,11 +34,15 @@ struct HeaderReader
         return bigEndian ? first << 32 | second : second << 32 | first;
     }
 
+    /** Four bytes as text; anything but printable ASCII shows as '?', so the text is always valid. */
     juce::String id()
     {
         char text[5] = {};
         in.read (text, 4);
-        return juce::String::fromUTF8 (text, 4);
+        for (int i = 0; i < 4; ++i)
+            if (text[i] < 0x20 || text[i] > 0x7e)
+                text[i] = '?';
+        return juce::String (text, 4);
     }
 };
 
@@ -114,7 +118,7 @@ void PcmFileReader::checkShape() const
     if (spec.numChannels > 2)
         failRender ("cannot process " + quoted (file) + ": it has " + juce::String (spec.numChannels) +
                     " channels (mono or stereo only)");
-    if (!(spec.sampleRate > 0.0) || !std::isfinite (spec.sampleRate) || spec.sampleRate > 1.0e7)
+    if (!(spec.sampleRate >= 1.0) || !std::isfinite (spec.sampleRate) || spec.sampleRate > 1.0e7)
         failDamaged ("its header gives a sample rate of " + juce::String (spec.sampleRate));
 }
 
@@ -132,11 +136,11 @@ void PcmFileReader::startReadingAt (juce::int64 dataStart, juce::int64 dataBytes
     framesLeft = spec.numFrames;
 }
 
-std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& file)
+std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& source)
 {
-    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (file, file.createInputStream()));
+    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (source, source.createInputStream()));
     if (reader->input == nullptr)
-        failRender ("cannot read " + quoted (file) + ": permission denied or unreadable");
+        failRender ("cannot read " + quoted (source) + ": permission denied or unreadable");
 
     auto& in = *reader->input;
     const auto fileSize = in.getTotalLength();
@@ -144,7 +148,8 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& file)
 
     const auto riffId = header.id();
     if (riffId == "RIFX")
-        failRender ("cannot read " + quoted (file) + ": it is a big-endian (RIFX) WAV, which this tool does not read");
+        failRender ("cannot read " + quoted (source) +
+                    ": it is a big-endian (RIFX) WAV, which this tool does not read");
 
     const bool rf64 = riffId == "RF64";
     const uint32_t riffSize = header.u32();
@@ -219,7 +224,7 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& file)
 
     const bool isFloat = tag == 0x0003;
     if ((tag != 0x0001 && !isFloat) || (isFloat && bits != 32))
-        failRender ("cannot read " + quoted (file) + ": it is a " + wavEncodingName (tag, bits) +
+        failRender ("cannot read " + quoted (source) + ": it is a " + wavEncodingName (tag, bits) +
                     " WAV, which this tool does not read (integer PCM or 32-bit floating point only)");
 
     reader->checkShape();
@@ -250,11 +255,11 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& file)
     return reader;
 }
 
-std::unique_ptr<AudioFileReader> PcmFileReader::openAiff (const juce::File& file)
+std::unique_ptr<AudioFileReader> PcmFileReader::openAiff (const juce::File& source)
 {
-    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (file, file.createInputStream()));
+    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (source, source.createInputStream()));
     if (reader->input == nullptr)
-        failRender ("cannot read " + quoted (file) + ": permission denied or unreadable");
+        failRender ("cannot read " + quoted (source) + ": permission denied or unreadable");
 
     auto& in = *reader->input;
     const auto fileSize = in.getTotalLength();
@@ -323,7 +328,7 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openAiff (const juce::File& file
     const auto lower = compression.toLowerCase();
     const bool isFloat = lower == "fl32";
     if (lower != "none" && lower != "twos" && lower != "sowt" && !isFloat)
-        failRender ("cannot read " + quoted (file) + ": it is a " + aiffEncodingName (compression) +
+        failRender ("cannot read " + quoted (source) + ": it is a " + aiffEncodingName (compression) +
                     " AIFF-C, which this tool does not read (integer PCM or 32-bit floating point only)");
 
     reader->checkShape();
