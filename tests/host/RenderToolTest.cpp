@@ -78,7 +78,7 @@ TEST_F (RenderTool, HelpDescribesEveryOption)
     EXPECT_TRUE (result.standardOutput.startsWith ("Usage: vantorel-render INPUT OUTPUT"));
 
     for (const char* option : {"--weight", "--body", "--box", "--voice", "--bite", "--air", "--stereo", "--bypass",
-                               "--state", "--save-state", "--block", "--help"})
+                               "--state", "--save-state", "--block", "--replace-non-finite", "--help"})
         EXPECT_TRUE (result.standardOutput.contains (option)) << option;
 }
 
@@ -834,6 +834,7 @@ const BadInvocation badInvocations[] = {
     {"MissingInput", {"{dir}/missing.wav", "{out}"}, 1, "no such file"},
     {"InputIsAFolder", {"{dir}/folder", "{out}"}, 1, "it is a folder"},
     {"InputIsNotAudio", {"{text}", "{out}"}, 1, "not a WAV, AIFF or FLAC file"},
+    {"InputIsADevice", {"/dev/zero", "{out}"}, 1, "it is not a regular file"},
     {"FourChannels", {"{quad}", "{out}"}, 1, "mono or stereo only"},
     {"InputCutShort", {"{dir}/cut.wav", "{out}"}, 1, "ends before the length its header gives"},
     {"OutputFolderMissing", {"{in}", "{dir}/nowhere/out.wav"}, 1, "its folder does not exist"},

@@ -4,12 +4,21 @@
 #include "PcmFileReader.h"
 #include "RenderFailure.h"
 
+#include <sys/stat.h>
+
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file)
 {
     if (file.isDirectory())
         failRender ("cannot read " + quoted (file) + ": it is a folder");
     if (!file.exists())
         failRender ("cannot read " + quoted (file) + ": no such file");
+
+    // Headers are read more than once and chunks may come in any order: a pipe cannot serve that.
+    struct stat info
+    {
+    };
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && !S_ISREG (info.st_mode))
+        failRender ("cannot read " + quoted (file) + ": it is not a regular file (a pipe or a device)");
 
     char magic[12] = {};
     {

@@ -143,6 +143,9 @@ OutputTarget::OutputTarget (const juce::File& path, bool standardOutput, juce::S
 {
     if (toStandardOutput)
     {
+        if (::isatty (STDOUT_FILENO) != 0)
+            failRender ("cannot write " + describe() + ": it is a terminal; redirect it to a file or a pipe");
+
         identity = FileIdentity::ofDescriptor (STDOUT_FILENO);
         return;
     }
