@@ -138,14 +138,11 @@ void OfflineRenderer::run()
         state = std::make_unique<OutputTarget> (options.saveStateFile, options.saveStateIsStandardOutput, "state");
 
         // Compare the files themselves: "./a.wav", a symlink or a hard link all name a.wav.
+        const juce::String ownFile = "; --save-state needs a file of its own";
         if (state->getIdentity() == FileIdentity::of (options.input))
-            failRender ("cannot write " + state->describe() +
-                        ": it is the input file; --save-state needs a file "
-                        "of its own");
+            failRender ("cannot write " + state->describe() + ": it is the input file" + ownFile);
         if (state->getIdentity() == output.getIdentity())
-            failRender ("cannot write " + state->describe() +
-                        ": it is the output file; --save-state needs a file "
-                        "of its own");
+            failRender ("cannot write " + state->describe() + ": it is the output file" + ownFile);
     }
 
     if (inputSpec.floatingPoint)
