@@ -168,6 +168,9 @@ public:
 
     bool write (const juce::AudioBuffer<double>& source, int numFrames) override
     {
+        if (numFrames <= 0)
+            return true;
+
         const int slot = encoding.bytesPerSample;
         const int frameBytes = slot * spec.numChannels;
         raw.resize ((size_t) numFrames * (size_t) frameBytes);
