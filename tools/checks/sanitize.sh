@@ -83,6 +83,7 @@ default_runs() {
         fuzz_engine_audio) echo 12000 ;;
         fuzz_processor_audio) echo 10000 ;;
         fuzz_state) echo 12000 ;;
+        fuzz_audio_file) echo 40000 ;;
         *) echo 10000 ;;
     esac
 }
