@@ -480,8 +480,9 @@ FifoRender renderIntoFifo (const juce::StringArray& arguments, const juce::File&
         int status = 0;
         if (::waitpid (pid, &status, WNOHANG) == pid)
         {
-            while (::read (descriptor, buffer, sizeof (buffer)) > 0)
-                result.bytes.append (buffer, sizeof (buffer)); // not reached: the writer has gone
+            // What the tool wrote before it went may still be in the pipe.
+            for (ssize_t rest; (rest = ::read (descriptor, buffer, sizeof (buffer))) > 0;)
+                result.bytes.append (buffer, (size_t) rest);
             result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
             break;
         }
