@@ -277,8 +277,9 @@ TEST_F (RenderTool, OutputMayReplaceItsOwnInput)
 
 TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
 {
-    // Twenty seconds handed over one sample at a time: long enough to interrupt midway.
-    const auto input = makeInput ("long.wav", "wav", 16, 2, 48000.0, 20.0);
+    // A minute handed over one sample at a time: long enough to interrupt midway (about half a second
+    // of work, now that the file is read in large chunks).
+    const auto input = makeInput ("long.wav", "wav", 16, 2, 48000.0, 60.0);
     const auto output = scratch / "out.wav";
     output.replaceWithData ("an earlier render", 17);
     const auto before = scratch.names();
