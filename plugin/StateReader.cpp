@@ -1,10 +1,17 @@
 #include "StateReader.h"
 
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
 namespace vantorel
 {
 namespace
 {
 constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
+
+// Ours nest two deep: STATE and its PARAM children.
+constexpr int deepestNesting = 2;
 
 /** True when "<?" appears anywhere after the optional leading "<?...?>" prolog. */
 bool holdsLaterProcessingInstruction (const juce::String& text)
@@ -28,6 +35,131 @@ bool holdsLaterProcessingInstruction (const juce::String& text)
             return true;
 
     return false;
+}
+
+bool isNameCharacter (char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+           c == '.' || c == '-';
+}
+
+/** How many levels deep the framework's XML reader would go into this text, or more. It
+    recurses once per level, so a block nested some thousands deep overflows the stack.
+    The scan reads tags as the reader does, so that a "/>" or "</" inside a quoted value
+    hides no level. Wherever the text leaves the plain form of our own blocks and of
+    hand-written ones (at an entity, a CDATA section or unusual spacing) the scan cannot be
+    sure what the reader makes of it, and counts every '<' still ahead as one more level. */
+int nestingDepth (const juce::String& text)
+{
+    // A document type can define entities that the reader expands into elements the text
+    // does not show. Ours have none.
+    if (text.contains ("<!DOCTYPE"))
+        return std::numeric_limits<int>::max();
+
+    const char* p = text.toRawUTF8();
+    const char* const end = p + text.getNumBytesAsUTF8();
+    int depth = 0;
+    int deepest = 0;
+
+    const auto at = [&] (std::string_view word)
+    { return end - p >= (std::ptrdiff_t) word.size() && std::equal (word.begin(), word.end(), p); };
+    // Past an opening word (at p) and the first closing word after it, as the reader does.
+    const auto skipPast = [&] (std::string_view opening, std::string_view closing)
+    {
+        const auto* found = std::search (p + opening.size(), end, closing.begin(), closing.end());
+        if (found == end)
+            return false;
+        p = found + closing.size();
+        return true;
+    };
+    const auto skipSpace = [&]
+    {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+            ++p;
+    };
+    const auto skipName = [&]
+    {
+        const auto* start = p;
+        while (p < end && isNameCharacter (*p))
+            ++p;
+        return p != start;
+    };
+    const auto anyDepthAhead = [&] { return std::max (deepest, depth + (int) std::count (p, end, '<')); };
+
+    skipSpace();
+    if (at ("<?") && !skipPast ("<?", "?>"))
+        return anyDepthAhead();
+
+    for (;;)
+    {
+        if (depth > 0) // the text of an element
+            p = std::find_if (p, end, [] (char c) { return c == '<' || c == '&'; });
+        else
+            skipSpace();
+
+        if (p == end)
+            return deepest;
+
+        if (at ("<!--"))
+        {
+            if (!skipPast ("<!--", "-->"))
+                return anyDepthAhead();
+            continue;
+        }
+
+        if (depth > 0 && at ("</"))
+        {
+            p = std::find (p, end, '>');
+            if (p == end)
+                return anyDepthAhead();
+            ++p;
+            if (--depth == 0)
+                return deepest; // the reader stops after the root
+            continue;
+        }
+
+        if (!at ("<") || end - p < 2 || !isNameCharacter (p[1]))
+            return anyDepthAhead();
+
+        ++p;
+        skipName();
+        deepest = std::max (deepest, ++depth);
+
+        for (;;) // the attributes, up to the end of the tag
+        {
+            skipSpace();
+
+            if (at ("/>"))
+            {
+                p += 2;
+                if (--depth == 0)
+                    return deepest;
+                break;
+            }
+
+            if (at (">"))
+            {
+                ++p;
+                break;
+            }
+
+            if (!skipName())
+                return anyDepthAhead();
+            skipSpace();
+            if (!at ("="))
+                return anyDepthAhead();
+            ++p;
+            skipSpace();
+            if (!at ("\"") && !at ("'"))
+                return anyDepthAhead();
+
+            const char quote = *p++;
+            p = std::find_if (p, end, [quote] (char c) { return c == quote || c == '&'; });
+            if (p == end || *p == '&')
+                return anyDepthAhead();
+            ++p;
+        }
+    }
 }
 } // namespace
 
@@ -87,7 +219,7 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
 
     const auto text = juce::String::fromUTF8 (bytes, length);
 
-    if (holdsLaterProcessingInstruction (text))
+    if (holdsLaterProcessingInstruction (text) || nestingDepth (text) > deepestNesting)
         return {};
 
     return juce::parseXML (text);
