@@ -87,6 +87,15 @@ default_runs() {
     esac
 }
 
+# Longest input per fuzzer (0: libFuzzer's own choice). A state block must have room to
+# nest deeper than the XML reader's stack can take (some thousands of levels).
+max_len() {
+    case $1 in
+        fuzz_state) echo 65536 ;;
+        *) echo 0 ;;
+    esac
+}
+
 if [ "${fuzz_runs:-1}" -gt 0 ]; then
     for fuzzer in "${fuzzers[@]}"; do
         name=${fuzzer#fuzz_}
@@ -102,7 +111,8 @@ if [ "${fuzz_runs:-1}" -gt 0 ]; then
         # The working corpus starts from the committed seeds; what it grows stays in the
         # build tree.
         log=$asan/fuzz/$name.log
-        if ! "$exe" -seed=1 -runs="$runs" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 \
+        if ! "$exe" -seed=1 -runs="$runs" -max_total_time="$fuzz_seconds" -max_len="$(max_len "$fuzzer")" \
+            -timeout=20 -rss_limit_mb=2048 \
             "${dict[@]}" -print_final_stats=1 -artifact_prefix="$asan/fuzz/artifacts/$name-" "$work" "$seeds" >"$log" 2>&1; then
             tail -n 80 "$log"
             echo "$fuzzer failed; the input is in $asan/fuzz/artifacts/"
