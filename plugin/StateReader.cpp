@@ -1,6 +1,9 @@
 #include "StateReader.h"
 
+#include "Parameters.h"
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 
@@ -161,8 +164,10 @@ int nestingDepth (const juce::String& text)
         }
     }
 }
-} // namespace
 
+/** Reads a stored value text as juce::String::getDoubleValue does, except that an exponent
+    too long for an int (which JUCE's parser overflows) reads as the largest one it takes,
+    so the value comes out as infinity or zero, as it should. */
 double readStoredNumber (const juce::String& text)
 {
     // JUCE gathers an exponent's digits in an int; past nine (after leading zeros) they
@@ -201,6 +206,17 @@ double readStoredNumber (const juce::String& text)
     return (shortened ? safe : text).getDoubleValue();
 }
 
+/** The block's "PARAM" child for a parameter, the first if it lists it twice. */
+const juce::XmlElement* findStored (const juce::XmlElement& state, const char* id)
+{
+    for (const auto* child : state.getChildWithTagNameIterator ("PARAM"))
+        if (child->getStringAttribute ("id") == id)
+            return child;
+
+    return nullptr;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
@@ -223,5 +239,48 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
         return {};
 
     return juce::parseXML (text);
+}
+
+bool restoreState (juce::AudioProcessorValueTreeState& tree, const void* data, int sizeInBytes)
+{
+    const auto xml = readStateXml (data, sizeInBytes);
+
+    // Exact match: XmlElement::hasTagName would also take "state".
+    if (xml == nullptr || xml->getTagName() != tree.state.getType().toString())
+        return false;
+
+    // Each listed parameter is set through the parameter itself, as the framework's own
+    // restore does, rather than by replacing the tree: JUCE's replaceState resets what a
+    // block does not list, and a merged copy of the tree would write stale values over
+    // automation that lands meanwhile. The tree then takes the applied value, limited to
+    // the range, not the stored text. Unknown children are ignored and never saved.
+    for (const auto* id : parameters::ids)
+    {
+        const auto* stored = findStored (*xml, id);
+
+        if (stored == nullptr)
+            continue;
+
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (tree.getParameter (id));
+        jassert (parameter != nullptr);
+
+        // No value gives the default; so does a "nan", which the range limit would let
+        // through and which would silence a band for good.
+        auto value = parameter->convertFrom0to1 (parameter->getDefaultValue());
+
+        if (stored->hasAttribute ("value"))
+        {
+            const auto storedValue = (float) readStoredNumber (stored->getStringAttribute ("value"));
+            if (!std::isnan (storedValue))
+                value = storedValue;
+        }
+
+        const auto normalised = parameter->convertTo0to1 (value);
+
+        if (normalised != parameter->getValue())
+            parameter->setValueNotifyingHost (normalised);
+    }
+
+    return true;
 }
 } // namespace vantorel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
@@ -15,8 +15,9 @@ namespace vantorel
     cannot be read. */
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
-/** Reads a stored value text as juce::String::getDoubleValue does, except that an exponent
-    too long for an int (which JUCE's parser overflows) reads as the largest one it takes,
-    so the value comes out as infinity or zero, as it should. */
-double readStoredNumber (const juce::String& text);
+/** Restores a saved block into the parameter tree: reads it as readStateXml does and, when
+    its root is the tree's own type, sets each parameter that it lists through the parameter
+    itself (with the host told), leaving the others as they are. Returns false, and changes
+    nothing, for a block that it refuses. */
+bool restoreState (juce::AudioProcessorValueTreeState& tree, const void* data, int sizeInBytes);
 } // namespace vantorel

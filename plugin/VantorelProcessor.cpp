@@ -160,52 +160,7 @@ void VantorelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = readStateXml (data, sizeInBytes);
-
-    // Exact match: XmlElement::hasTagName would also take "state".
-    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
-        return;
-
-    // Each listed parameter is set through the parameter itself, as the framework's own
-    // restore does, rather than by replacing the tree: JUCE's replaceState resets what a
-    // block does not list, and a merged copy of the tree would write stale values over
-    // automation that lands meanwhile. The tree then takes the applied value, limited to
-    // the range, not the stored text. Unknown children are ignored and never saved.
-    auto findParameter = [&xml] (const char* id) -> const juce::XmlElement*
-    {
-        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
-            if (child->getStringAttribute ("id") == id)
-                return child;
-
-        return nullptr;
-    };
-
-    for (const auto* id : params::ids)
-    {
-        const auto* stored = findParameter (id);
-
-        if (stored == nullptr)
-            continue;
-
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (id));
-        jassert (parameter != nullptr);
-
-        // No value gives the default; so does a "nan", which the range limit would let
-        // through and which would silence a band for good.
-        auto value = parameter->convertFrom0to1 (parameter->getDefaultValue());
-
-        if (stored->hasAttribute ("value"))
-        {
-            const auto storedValue = (float) readStoredNumber (stored->getStringAttribute ("value"));
-            if (!std::isnan (storedValue))
-                value = storedValue;
-        }
-
-        const auto normalised = parameter->convertTo0to1 (value);
-
-        if (normalised != parameter->getValue())
-            parameter->setValueNotifyingHost (normalised);
-    }
+    restoreState (parameters, data, sizeInBytes);
 }
 
 juce::AudioProcessorParameter* VantorelProcessor::getBypassParameter() const
