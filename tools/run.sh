@@ -21,26 +21,24 @@ cmake --build "$build" --parallel "$jobs" \
 # shellcheck source=/dev/null
 source "$build/vantorel-artefacts.sh"
 
+# The project's own install rules put the bundles in place: below /usr/local for every user
+# when run as root, else in the home folder (~/.vst3, ~/.lv2).
 if [ "$(id -u)" -eq 0 ]; then
-    vst3_dir=/usr/local/lib/vst3
-    lv2_dir=/usr/local/lib/lv2
+    component=plugins prefix=/usr/local
     say "Running as root: installing for every user of this machine"
 else
-    vst3_dir=$HOME/.vst3
-    lv2_dir=$HOME/.lv2
+    component=user-plugins prefix=$HOME
     say "Installing for $(id -un)"
 fi
-
-install_bundle() {
-    local bundle=$1 folder=$2
-    local target="$folder/$(basename "$bundle")"
-    mkdir -p "$folder"
-    rm -rf "$target"
-    cp -R "$bundle" "$target"
-    echo "   $target"
-}
-install_bundle "$vst3" "$vst3_dir"
-install_bundle "$lv2" "$lv2_dir"
+# A bundle from an earlier version goes first, so that no file it had and this one lacks stays.
+if [ "$component" = plugins ]; then
+    vst3_dir=$prefix/lib/vst3 lv2_dir=$prefix/lib/lv2
+else
+    vst3_dir=$HOME/.vst3 lv2_dir=$HOME/.lv2
+fi
+rm -rf "${vst3_dir:?}/$(basename "$vst3")" "${lv2_dir:?}/$(basename "$lv2")"
+cmake --install "$build" --component "$component" --prefix "$prefix" |
+    sed -nE 's/^-- (Installing|Up-to-date): (.*\.(vst3|lv2))$/   \2/p'
 echo "   Hosts find them there at their next plug-in scan."
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

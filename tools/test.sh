@@ -7,7 +7,8 @@ jobs=$(nproc)
 
 "$root/tools/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+cd "$root"
+cmake --preset release -B "$build"
 cmake --build "$build" --parallel "$jobs"
 
 # GUI tests need a display; xvfb-run gives them a private one.

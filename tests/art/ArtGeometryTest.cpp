@@ -6,24 +6,9 @@
 #include <cmath>
 #include <vector>
 
-// Where the drawing must put things for the moving pieces to read right.
+// Where the drawing must put things for the moving pieces to read right, on the places of art.json.
 namespace
 {
-const juce::Rectangle<double> pointerRect (409.7, 176.2, 87.5, 87.5);
-const juce::Rectangle<double> wordBoth (407.2, 167.6, 20.8, 12.6);
-constexpr double travelCentre = 194.4 + 83.8 / 2; // 0 dB on every travel
-
-struct CapCase
-{
-    int index;
-    juce::Rectangle<double> rect;
-};
-
-const CapCase capTable[] = {
-    {0, {98.8, 220.9, 30.4, 32.3}},  {1, {143.7, 220.5, 31.5, 33.0}}, {2, {191.0, 220.1, 29.7, 33.8}},
-    {3, {239.4, 221.1, 29.7, 31.9}}, {4, {287.3, 221.1, 30.4, 31.9}}, {5, {336.2, 220.3, 30.8, 33.4}},
-};
-
 double luminance (juce::Colour c)
 {
     return c.getFloatAlpha() * (0.3 * c.getFloatRed() + 0.59 * c.getFloatGreen() + 0.11 * c.getFloatBlue());
@@ -34,12 +19,16 @@ double luminance (juce::Colour c)
 // centre mark there, which is not the rectangle's middle.
 TEST (ArtGeometry, CapIndexLineLiesOnTheZeroMark)
 {
-    for (const auto& cap : capTable)
+    for (int index = 0; index < 6; ++index)
+    {
+        const auto cap = arttest::placeOf ("cap" + juce::String (index));
+        const auto travel = arttest::placeOf ("travel" + juce::String (index));
+        ASSERT_FALSE (cap.isEmpty() || travel.isEmpty()) << index;
         for (int k = 1; k <= 3; ++k)
         {
-            const auto image = arttest::resourceImage (arttest::imageName ("cap" + juce::String (cap.index), k));
+            const auto image = arttest::resourceImage (arttest::imageName ("cap" + juce::String (index), k));
             ASSERT_TRUE (image.isValid());
-            const double pixelsPerUnit = image.getHeight() / cap.rect.getHeight();
+            const double pixelsPerUnit = image.getHeight() / cap.getHeight();
             const int x0 = image.getWidth() / 3, x1 = image.getWidth() * 2 / 3;
 
             std::vector<double> rows;
@@ -60,16 +49,19 @@ TEST (ArtGeometry, CapIndexLineLiesOnTheZeroMark)
                     count += 1;
                 }
             const double lineRow = weighted / count;
-            const double expected = (travelCentre - cap.rect.getY()) * pixelsPerUnit;
-            EXPECT_NEAR (lineRow, expected, 0.35 * k + 0.5) << "cap" << cap.index << " " << k << "x";
+            // 0 dB is the middle of the travel.
+            const double expected = (travel.getCentreY() - cap.getY()) * pixelsPerUnit;
+            EXPECT_NEAR (lineRow, expected, 0.35 * k + 0.5) << "cap" << index << " " << k << "x";
         }
+    }
 }
 
 // At a turn of 0 degrees the pointer line must point at the word BOTH.
 TEST (ArtGeometry, PointerLinePointsAtBothWhenUnturned)
 {
-    const auto centre = pointerRect.getCentre();
-    const auto word = wordBoth.getCentre();
+    const auto centre = arttest::placeOf ("pointer").getCentre();
+    const auto word = arttest::placeOf ("wordBoth").getCentre();
+    ASSERT_FALSE (centre.isOrigin() || word.isOrigin());
     const double expectedDegrees = juce::radiansToDegrees (std::atan2 (word.x - centre.x, centre.y - word.y));
 
     for (int k = 1; k <= 3; ++k)

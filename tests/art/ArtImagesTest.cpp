@@ -9,26 +9,14 @@ namespace
 struct PieceCase
 {
     const char* name;
-    double x, y, w, h;
     bool clearCorners; // round or rounded pieces leave their corners to the panel; the tray lip is square
 };
 
+// Each is drawn on its place in art.json.
 const PieceCase pieceTable[] = {
-    {"panel", 0, 0, 520, 416, false},
-    {"cap0", 98.8, 220.9, 30.4, 32.3, true},
-    {"cap1", 143.7, 220.5, 31.5, 33.0, true},
-    {"cap2", 191.0, 220.1, 29.7, 33.8, true},
-    {"cap3", 239.4, 221.1, 29.7, 31.9, true},
-    {"cap4", 287.3, 221.1, 30.4, 31.9, true},
-    {"cap5", 336.2, 220.3, 30.8, 33.4, true},
-    {"pointer", 409.7, 176.2, 87.5, 87.5, true},
-    {"reelLeft", 281.9, 1.1, 17.8, 17.8, true},
-    {"reelRight", 357.2, 1.5, 17.8, 17.8, true},
-    {"cdTray", 115.7, 380.5, 311.6, 19.3, false},
-    {"ejectButton", 442.9, 376.8, 50.4, 25.2, true},
-    {"onButton", 438.8, 294.5, 26.7, 15.9, true},
-    {"lampLit", 441.6, 272.9, 22.3, 22.3, true},
-    {"logo", 6, 366, 44, 44, true},
+    {"panel", false},  {"cap0", true},        {"cap1", true},     {"cap2", true},     {"cap3", true},
+    {"cap4", true},    {"cap5", true},        {"pointer", true},  {"reelLeft", true}, {"reelRight", true},
+    {"cdTray", false}, {"ejectButton", true}, {"onButton", true}, {"lampLit", true},  {"logo", true},
 };
 
 int alphaAt (const juce::Image& image, int x, int y)
@@ -40,13 +28,17 @@ int alphaAt (const juce::Image& image, int x, int y)
 TEST (ArtImages, EveryPieceIsItsDesignSizeTimesTheResolution)
 {
     for (const auto& piece : pieceTable)
+    {
+        const auto place = arttest::placeOf (piece.name);
+        ASSERT_FALSE (place.isEmpty()) << piece.name;
         for (int k = 1; k <= 3; ++k)
         {
             const auto image = arttest::resourceImage (arttest::imageName (piece.name, k));
             ASSERT_TRUE (image.isValid()) << piece.name << " " << k << "x";
-            EXPECT_EQ (image.getWidth(), (int) std::lround (piece.w * k)) << piece.name << " " << k << "x";
-            EXPECT_EQ (image.getHeight(), (int) std::lround (piece.h * k)) << piece.name << " " << k << "x";
+            EXPECT_EQ (image.getWidth(), (int) std::lround (place.getWidth() * k)) << piece.name << " " << k << "x";
+            EXPECT_EQ (image.getHeight(), (int) std::lround (place.getHeight() * k)) << piece.name << " " << k << "x";
         }
+    }
 }
 
 TEST (ArtImages, PanelIsOpaqueEverywhere)
@@ -97,8 +89,7 @@ TEST (ArtImages, RestingPiecesMatchThePanelBeneath)
     for (const char* name : {"cdTray", "ejectButton", "onButton"})
         for (int k = 1; k <= 3; ++k)
         {
-            const auto& piece = *std::find_if (std::begin (pieceTable), std::end (pieceTable),
-                                               [name] (const PieceCase& c) { return juce::String (c.name) == name; });
+            const auto place = arttest::placeOf (name);
             const auto image = arttest::resourceImage (arttest::imageName (name, k));
             const auto panel = arttest::resourceImage (arttest::imageName ("panel", k));
             ASSERT_TRUE (image.isValid() && panel.isValid());
@@ -107,12 +98,11 @@ TEST (ArtImages, RestingPiecesMatchThePanelBeneath)
             juce::Image composed = panel.convertedToFormat (juce::Image::ARGB);
             {
                 juce::Graphics g (composed);
-                g.drawImage (image, juce::Rectangle<double> (piece.x, piece.y, piece.w, piece.h).toFloat() * (float) k,
-                             juce::RectanglePlacement::stretchToFit);
+                g.drawImage (image, place.toFloat() * (float) k, juce::RectanglePlacement::stretchToFit);
             }
 
             // Compare inside the piece, away from the edges where the sub-pixel offset blurs.
-            const auto area = (juce::Rectangle<double> (piece.x, piece.y, piece.w, piece.h) * k).reduced (2.0 * k);
+            const auto area = (place * k).reduced (2.0 * k);
             double difference = 0;
             int count = 0;
             for (int y = (int) area.getY(); y < (int) area.getBottom(); ++y)

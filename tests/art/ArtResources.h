@@ -31,4 +31,17 @@ inline juce::String imageName (const juce::String& piece, int scale)
 {
     return piece + juce::String (scale) + "x_png";
 }
+
+// A place on the face as the embedded art.json gives it (ArtFilesTest holds its values); the
+// panel covers the whole design. Empty when the file has no such place.
+inline juce::Rectangle<double> placeOf (const juce::String& name)
+{
+    const auto art = resourceJson ("art_json");
+    if (name == "panel")
+        return {0, 0, (double) art["design"]["width"], (double) art["design"]["height"]};
+    const auto* r = art["layout"][juce::Identifier (name)].getArray();
+    if (r == nullptr || r->size() != 4)
+        return {};
+    return {(double) (*r)[0], (double) (*r)[1], (double) (*r)[2], (double) (*r)[3]};
+}
 } // namespace arttest

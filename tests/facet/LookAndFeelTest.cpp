@@ -12,44 +12,8 @@ namespace facet
 namespace
 {
 
-TEST (LookAndFeel, PaletteReplacesTheStockScheme)
+TEST (LookAndFeel, PaletteHoldsTheCatalogueColoursAndFonts)
 {
-    LookAndFeel lf;
-
-    struct Case
-    {
-        int id;
-        juce::Colour colour;
-    };
-
-    const juce::Colour none = juce::Colours::transparentBlack;
-    const Case cases[] = {
-        {juce::ResizableWindow::backgroundColourId, ink},
-        {juce::Slider::rotarySliderFillColourId, ember},
-        {juce::Slider::rotarySliderOutlineColourId, rust},
-        {juce::Slider::thumbColourId, cream},
-        {juce::Slider::textBoxTextColourId, cream},
-        {juce::Slider::textBoxBackgroundColourId, none},
-        {juce::Slider::textBoxOutlineColourId, none},
-        {juce::Label::textColourId, cream},
-        {juce::TextButton::buttonColourId, charcoal},
-        {juce::TextButton::buttonOnColourId, ember},
-        {juce::TextButton::textColourOffId, cream},
-        {juce::TextButton::textColourOnId, ink},
-        {juce::ToggleButton::textColourId, cream},
-        {juce::ToggleButton::tickColourId, ember},
-        {juce::ComboBox::backgroundColourId, charcoal},
-        {juce::ComboBox::textColourId, cream},
-        {juce::ComboBox::outlineColourId, slate},
-        {juce::PopupMenu::backgroundColourId, charcoal},
-        {juce::PopupMenu::textColourId, cream},
-        {juce::PopupMenu::highlightedBackgroundColourId, ember},
-        {juce::PopupMenu::highlightedTextColourId, ink},
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (c.colour, lf.findColour (c.id)) << std::hex << c.id;
-
     // The palette itself, as every face of the catalogue knows it.
     const std::pair<juce::Colour, juce::uint32> palette[] = {
         {ink, 0xff1f1d1b},   {charcoal, 0xff2a2724}, {slate, 0xff4a453f}, {cream, 0xfff2e9dc}, {ash, 0xff9a918a},
@@ -61,6 +25,125 @@ TEST (LookAndFeel, PaletteReplacesTheStockScheme)
 
     EXPECT_FLOAT_EQ (13.0f, plainFont (13.0f).getHeight());
     EXPECT_TRUE (boldFont (13.0f).isBold());
+}
+
+// Drawn four times over, so that text strokes and thin outlines have pixels of their pure colour.
+constexpr int zoom = 4;
+
+template <typename Draw>
+juce::Image zoomed (int width, int height, Draw&& draw)
+{
+    juce::Image image (juce::Image::ARGB, width * zoom, height * zoom, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) zoom));
+    draw (g);
+    return image;
+}
+
+juce::Image drawnWith (LookAndFeel& lf, juce::Component& component)
+{
+    component.setLookAndFeel (&lf);
+    return zoomed (component.getWidth(), component.getHeight(),
+                   [&] (juce::Graphics& g) { component.paintEntireComponent (g, false); });
+}
+
+int pixelsOf (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += image.getPixelAt (x, y) == colour ? 1 : 0;
+    return n;
+}
+
+// JUCE's own controls, drawn by this look and feel, show the palette where the stock scheme would be.
+TEST (LookAndFeel, StockControlsShowThePalette)
+{
+    LookAndFeel lf;
+
+    juce::ResizableWindow window ("window", false);
+    window.setSize (80, 60);
+    const auto windowShot = drawnWith (lf, window);
+
+    juce::Label label ({}, "MW");
+    label.setBounds (0, 0, 80, 30);
+    const auto labelShot = drawnWith (lf, label);
+
+    juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    slider.setBounds (0, 0, 100, 30);
+    const auto sliderShot = drawnWith (lf, slider);
+    std::unique_ptr<juce::Label> textBox (lf.createSliderTextBox (slider));
+    textBox->setText ("8.8", juce::dontSendNotification);
+    textBox->setBounds (0, 0, 60, 24);
+    const auto textBoxShot = drawnWith (lf, *textBox);
+
+    juce::TextButton button ("MW");
+    button.setBounds (0, 0, 80, 30);
+    const auto buttonOff = drawnWith (lf, button);
+    button.setToggleState (true, juce::dontSendNotification);
+    const auto buttonOn = drawnWith (lf, button);
+
+    juce::ComboBox box;
+    box.addItem ("MW", 1);
+    box.setSelectedId (1, juce::dontSendNotification);
+    box.setBounds (0, 0, 120, 30);
+    const auto boxShot = drawnWith (lf, box);
+
+    // A menu as its window draws it: the first item plain, the second highlighted.
+    const auto menu = zoomed (
+        100, 50,
+        [&] (juce::Graphics& g)
+        {
+            lf.drawPopupMenuBackground (g, 100, 50);
+            lf.drawPopupMenuItem (g, {0, 0, 100, 25}, false, true, false, false, false, "MW", {}, nullptr, nullptr);
+            lf.drawPopupMenuItem (g, {0, 25, 100, 25}, false, true, true, false, false, "MW", {}, nullptr, nullptr);
+        });
+
+    // This look and feel draws its toggles in the palette directly; the stock drawing, which a face
+    // may still call, reads the scheme.
+    juce::ToggleButton toggle ("MW");
+    toggle.setBounds (0, 0, 100, 30);
+    toggle.setToggleState (true, juce::dontSendNotification);
+    toggle.setLookAndFeel (&lf);
+    const auto toggleShot = zoomed (
+        100, 30, [&] (juce::Graphics& g) { lf.juce::LookAndFeel_V4::drawToggleButton (g, toggle, false, false); });
+
+    const auto whole = [] (const juce::Image& image) { return image.getBounds(); };
+    const juce::Rectangle<int> firstItem (0, 0, 100 * zoom, 25 * zoom),
+        secondItem (0, 25 * zoom, 100 * zoom, 25 * zoom);
+
+    struct Case
+    {
+        const char* what;
+        const juce::Image& image;
+        juce::Rectangle<int> area;
+        juce::Colour colour;
+    };
+
+    const Case cases[] = {
+        {"window background", windowShot, whole (windowShot), ink},
+        {"label text", labelShot, whole (labelShot), cream},
+        {"slider thumb", sliderShot, whole (sliderShot), cream},
+        {"slider text box text", textBoxShot, whole (textBoxShot), cream},
+        {"button text", buttonOff, whole (buttonOff), cream},
+        {"button text when on", buttonOn, whole (buttonOn), ink},
+        {"combo box background", boxShot, whole (boxShot), charcoal},
+        {"combo box outline", boxShot, {0, 0, 120 * zoom, 2}, slate},
+        {"combo box text", boxShot, whole (boxShot), cream},
+        {"menu background", menu, firstItem, charcoal},
+        {"menu text", menu, firstItem, cream},
+        {"highlighted menu item", menu, secondItem, ember},
+        {"highlighted menu text", menu, secondItem, ink},
+        {"toggle tick", toggleShot, whole (toggleShot), ember},
+        {"toggle text", toggleShot, whole (toggleShot), cream},
+    };
+
+    for (const auto& c : cases)
+        EXPECT_GT (pixelsOf (c.image, c.area, c.colour), 16) << c.what;
+
+    // The slider's text box has neither a ground nor an outline of its own.
+    EXPECT_EQ (0, textBoxShot.getPixelAt (1, 1).getAlpha());
+    EXPECT_EQ (0, textBoxShot.getPixelAt (textBoxShot.getWidth() / 2, 1).getAlpha());
 }
 
 // A plain knob drawn into its own image, read back along rays from the centre.

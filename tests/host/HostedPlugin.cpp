@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 
+#include "ArtefactPath.h"
 #include "ScratchFolder.h"
 
 #include <cstdlib>
@@ -16,7 +17,7 @@ juce::File& lv2Home()
 
 juce::String HostedPlugin::identifier() const
 {
-    return format == Format::vst3 ? juce::String (VANTOREL_VST3_BUNDLE) : juce::String (VANTOREL_LV2_URI);
+    return format == Format::vst3 ? VANTOREL_ARTEFACT (VANTOREL_VST3_BUNDLE) : juce::String (VANTOREL_LV2_URI);
 }
 
 juce::AudioPluginFormatManager& HostedPlugin::formatManager()
@@ -66,7 +67,7 @@ void HostedPlugin::installLv2BundleForThisProcess()
 {
     auto& home = lv2Home();
     home = ScratchFolder::makeUniqueFolder ("vantorel-lv2-home");
-    const juce::File bundle (VANTOREL_LV2_BUNDLE);
+    const juce::File bundle (VANTOREL_ARTEFACT (VANTOREL_LV2_BUNDLE));
     const auto folder = home.getChildFile (".lv2");
     folder.createDirectory();
     bundle.createSymbolicLink (folder.getChildFile (bundle.getFileName()), true);

@@ -1,6 +1,7 @@
 // The built VST3 and LV2 as JUCE's plug-in hosting sees them: identity, parameters, buses,
 // state, audio and the editor, through the host-side interfaces only.
 
+#include "ArtefactPath.h"
 #include "CommandRunner.h"
 #include "HostedPlugin.h"
 #include "ScratchFolder.h"
@@ -654,7 +655,7 @@ TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
     const auto inputFile = scratch / "in.wav", outputFile = scratch / "out.wav";
     testaudio::write (inputFile, "wav", 32, input, rate);
 
-    const auto result = CommandRunner::run ({VANTOREL_RENDER_TOOL, inputFile.getFullPathName(),
+    const auto result = CommandRunner::run ({VANTOREL_ARTEFACT (VANTOREL_RENDER_TOOL), inputFile.getFullPathName(),
                                              outputFile.getFullPathName(), "--air", "2", "--weight", "1.5", "--voice",
                                              "-2", "--box", "-1.37", "--stereo", "mid", "--block", "512"});
     ASSERT_EQ (result.exitCode, 0) << result.standardError;

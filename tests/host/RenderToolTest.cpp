@@ -1,5 +1,6 @@
 // vantorel-render as a user runs it: a separate process, files in, files out.
 
+#include "ArtefactPath.h"
 #include "CommandRunner.h"
 #include "ScratchFolder.h"
 #include "TestAudio.h"
@@ -18,7 +19,7 @@
 
 namespace
 {
-const juce::File renderTool {VANTOREL_RENDER_TOOL};
+const juce::File renderTool {VANTOREL_ARTEFACT (VANTOREL_RENDER_TOOL)};
 
 CommandRunner::Result render (const juce::StringArray& arguments)
 {

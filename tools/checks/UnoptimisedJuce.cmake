@@ -1,4 +1,4 @@
-# Read by the sanitizer build trees of tools/checks/sanitize.sh (CMAKE_PROJECT_INCLUDE).
+# Read by the sanitizer build trees (the asan and tsan presets, CMAKE_PROJECT_INCLUDE).
 # JUCE's module sources are compiled there without optimisation: they are the bulk of the
 # build and compile about three times faster at -O0, while our own code keeps -O1 so that
 # the tests and fuzzers run at a useful speed.

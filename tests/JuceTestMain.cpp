@@ -1,4 +1,5 @@
-// GoogleTest main with JUCE's message manager set up, as any host has it.
+// GoogleTest main with JUCE's message manager and singletons set up, as a host would have them.
+// Every test executable that uses JUCE's message thread, components or fonts links this.
 
 #include <juce_events/juce_events.h>
 
