@@ -144,7 +144,7 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
         {"lead byte at the end", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>\xe5")},
         {"instruction inside", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/><?a?>b</STATE>")},
         // ...and it recurses once per level, so deep nesting takes the host down. Ours nest
-        // two deep; so do what a value, a comment or an entity would hide from a plain count.
+        // two deep. Some of these hide their levels from a plain count of tags.
         {"nested a level deeper than ours",
          rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"><PARAM id=\"body\" value=\"1\"/></PARAM></STATE>")},
         {"nested 50,000 deep", nestedDeep ("", "<a>")},
