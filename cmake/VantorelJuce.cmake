@@ -42,4 +42,8 @@ target_compile_definitions(vantorel_juce INTERFACE
 # and only that one check; the renderer and the host tests read FLAC files.
 if(VANTOREL_SANITIZE MATCHES "undefined")
     target_compile_options(vantorel_juce PRIVATE -fno-sanitize=shift-base)
+    # Its GIF reader also indexes before one of its own arrays when it decodes the dragging-hand
+    # cursor that JUCE embeds (the faders show it while held). Only that module, only that check.
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
+        TARGET_DIRECTORY vantorel_juce PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
 endif()

@@ -1,9 +1,24 @@
 #include "VantorelEditor.h"
 
+#include "FaceLayout.h"
+#include "FaceTexts.h"
 #include "PluginIdentity.h"
 #include "VantorelProcessor.h"
 
+#include <facet/Palette.h>
+
 #include <BinaryData.h>
+
+namespace
+{
+// The dark opening left behind a piece drawn out of its place.
+const juce::Colour holeColour (0xff0b0b0a);
+
+juce::String indexed (const char* prefix, int i)
+{
+    return juce::String (prefix) + juce::String (i);
+}
+} // namespace
 
 facet::ProductInfo VantorelEditor::productInfo()
 {
@@ -21,14 +36,85 @@ facet::ArtSource VantorelEditor::artSource()
 }
 
 VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow)
-    : facet::EditorBase (processorToShow, artSource(), designWidth, designHeight, productInfo())
-    , vantorelProcessor (processorToShow)
+    : VantorelEditor (processorToShow, artSource())
 {
+}
+
+VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet::ArtSource& source)
+    : facet::EditorBase (processorToShow, source, designWidth, designHeight, productInfo())
+    , vantorelProcessor (processorToShow)
+    , stereoSelector (processorToShow.parameters, "stereo")
+    , onButton (*processorToShow.parameters.getParameter ("bypass"))
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& text = vantorelui::texts::faders[(size_t) i];
+        auto& fader = *(faders[(size_t) i] = std::make_unique<vantorelui::Fader> (
+                            vantorelProcessor.parameters, text.parameterId, text.title, text.description));
+
+        fader.onValueChange = [this, i, own = fader.onValueChange]
+        {
+            if (own)
+                own();
+
+            if (hasArtFace())
+            {
+                rebuildCurve();
+                repaint (faders[(size_t) i]->getBounds().expanded (juce::roundToInt (12.0f * zoom())));
+                repaintDesign (designRect ("window"));
+            }
+        };
+        addAndMakeVisible (fader);
+    }
+
+    stereoSelector.setStereoAvailable (vantorelProcessor.getTotalNumOutputChannels() > 1);
+    stereoSelector.onChange = [this]
+    {
+        if (hasArtFace())
+            repaint (stereoSelector.getBounds());
+    };
+    addAndMakeVisible (stereoSelector);
+
+    onButton.onLatchChanged = [this]
+    {
+        if (hasArtFace())
+        {
+            // The lit lamp reaches above the button's hit area, and the latched button hangs below it.
+            repaint (onButton.getBounds());
+            repaintDesign (designRect ("lampLit"));
+            repaintDesign (designRect ("onButton").withHeight (designRect ("onButton").getHeight() + 1.2f));
+            repaintDesign (designRect ("window"));
+        }
+    };
+    addAndMakeVisible (onButton);
+
+    ejectButton.setTitle (vantorelui::texts::ejectTitle);
+    ejectButton.setDescription (vantorelui::texts::ejectDescription);
+    ejectButton.setHelpText (vantorelui::texts::ejectHelp);
+    ejectButton.setTooltip (vantorelui::texts::ejectHelp);
+    ejectButton.onClick = [this] { pressEject(); };
+    addChildComponent (ejectButton);
+
+    if (hasArtFace())
+    {
+        for (auto& fader : faders)
+            fader->setDrawnByFace (true);
+
+        onButton.drawnByFace = true;
+        ejectButton.setVisible (true);
+        rebuildCurve();
+        animator.callback = [this] { animationTick(); };
+        animator.startTimerHz (60);
+    }
+
     // Last, once every child exists: resize limits and the first size.
     setInitialSize();
 }
 
-VantorelEditor::~VantorelEditor() = default;
+VantorelEditor::~VantorelEditor()
+{
+    animator.stopTimer();
+}
 
 // The store keeps only pieces with bytes, so asking decodes nothing.
 bool VantorelEditor::hasArtFace() const
@@ -36,9 +122,262 @@ bool VantorelEditor::hasArtFace() const
     return art.piece ("panel") != nullptr && art.piece ("cap0") != nullptr;
 }
 
+// ---- geometry --------------------------------------------------------------------------------------
+
+juce::Rectangle<float> VantorelEditor::designRect (const juce::String& name) const
+{
+    return vantorelui::layout::designRect (art, name);
+}
+
+juce::Rectangle<int> VantorelEditor::place (const juce::String& name) const
+{
+    return placeOf (name, vantorelui::layout::builtIn (name));
+}
+
+juce::Rectangle<float> VantorelEditor::toWindow (juce::Rectangle<float> design) const
+{
+    const auto face = faceArea().toFloat();
+    const auto s = zoom();
+    return {face.getX() + design.getX() * s, face.getY() + design.getY() * s, design.getWidth() * s,
+            design.getHeight() * s};
+}
+
+void VantorelEditor::repaintDesign (juce::Rectangle<float> design)
+{
+    repaint (toWindow (design).getSmallestIntegerContainer());
+}
+
+// ---- layout ----------------------------------------------------------------------------------------
+
+void VantorelEditor::layoutContent (juce::Rectangle<int> content)
+{
+    if (hasArtFace())
+        layoutArtFace();
+    else
+        layoutDrawnFace (content);
+}
+
+void VantorelEditor::layoutArtFace()
+{
+    const auto s = zoom();
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        // The fader reaches past the art's travel by its end indent, so that its value travel is the art's.
+        const auto travel = place (indexed ("travel", i));
+        const auto d = juce::jmin (travel.getWidth() / 2, 12);
+        auto& fader = *faders[(size_t) i];
+        fader.setBounds (travel.getX(), travel.getY() - d, juce::jmax (travel.getWidth(), 0),
+                         juce::jmax (travel.getHeight() + 2 * d, 0));
+        fader.setGrabRadius (s * designRect (indexed ("cap", i)).getHeight() * 0.35f);
+    }
+
+    const auto selector = place ("selectorHit");
+    stereoSelector.setBounds (selector);
+
+    const auto relative = [&selector] (juce::Rectangle<int> r) { return r - selector.getPosition(); };
+    const std::array<juce::Rectangle<int>, 3> words {relative (place ("wordBoth").expanded (3)),
+                                                     relative (place ("wordMid").expanded (3)),
+                                                     relative (place ("wordSide").expanded (3))};
+    stereoSelector.setArtLayout (relative (place ("knob")), words);
+
+    onButton.setBounds (place ("onHit"));
+    ejectButton.setBounds (place ("ejectButton"));
+}
+
+void VantorelEditor::layoutDrawnFace (juce::Rectangle<int> content)
+{
+    const auto s = zoom();
+    const auto R = [s] (float n) { return juce::roundToInt (n * s); };
+
+    // The base paints its plain header over the top of a drawn face; a content key meant for the panel
+    // (the whole face) would lay the controls over it, so keep them below the header and its margin.
+    const auto face = faceArea();
+    const auto below = face.withTrimmedTop (juce::jmin (R (30), face.getHeight())).reduced (R (12));
+    content = content.getIntersection (below);
+    const auto x = content.getX(), y = content.getY(), w = content.getWidth(), h = content.getHeight();
+
+    // A strip on the right for the selector and the ON button.
+    const auto sw = juce::jmin (R (140), w);
+    const auto xs = x + w - sw;
+    const auto b1 = juce::jmin (R (44), h);
+    const auto b2 = juce::jmin (R (40), h - b1);
+    const auto hr = h - b1 - b2;
+
+    onButton.setBounds (xs + (sw - R (104)) / 2, y + hr + (b2 - R (30)) / 2, R (104), R (30));
+    stereoSelector.setBounds (xs, y, sw, juce::jmin (R (170), hr));
+
+    // Six columns to its left, each a fader over its label.
+    const auto wf = (w - sw) - juce::jmin (w - sw, R (8));
+    const auto c = wf / numBands;
+    const auto hl = juce::jmin (R (40), h);
+    const auto hf = juce::jmax (0, h - hl - 2 * R (6));
+    auto xi = x;
+    auto remaining = wf;
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto ci = juce::jmin (remaining, c);
+        faderLabelAreas[(size_t) i] = {xi, y + h - hl, ci, hl};
+        faders[(size_t) i]->setBounds (xi, y + R (6), juce::jmax (ci, 0), hf);
+        xi += ci;
+        remaining -= ci;
+    }
+}
+
+// ---- painting --------------------------------------------------------------------------------------
+
 void VantorelEditor::paint (juce::Graphics& g)
 {
     facet::EditorBase::paint (g);
+
+    if (!hasArtFace())
+    {
+        paintFaderLabels (g);
+        return;
+    }
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (faceArea());
+
+    paintReels (g);
+    paintWindow (g);
+    paintTray (g);
+    paintPressedEject (g);
+    paintOnLatch (g);
+    paintPointer (g);
+    paintCaps (g);
 }
 
-void VantorelEditor::layoutContent (juce::Rectangle<int>) {}
+void VantorelEditor::paintFaderLabels (juce::Graphics& g)
+{
+    const auto s = zoom();
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto area = faderLabelAreas[(size_t) i].toFloat();
+        const auto m = juce::jmin (area.getHeight(), 0.55f * area.getHeight());
+        const auto& text = vantorelui::texts::faders[(size_t) i];
+
+        g.setColour (facet::cream);
+        g.setFont (facet::boldFont (15.0f * s));
+        g.drawText (text.label, area.withHeight (m), juce::Justification::centredBottom, false);
+
+        g.setColour (facet::ash);
+        g.setFont (facet::plainFont (11.0f * s));
+        g.drawText (text.frequency, area.withTrimmedTop (m), juce::Justification::centredTop, false);
+    }
+}
+
+void VantorelEditor::drawPiece (juce::Graphics& g, const juce::String& name, float dx, float dy)
+{
+    if (auto* piece = art.piece (name))
+    {
+        const auto s = zoom();
+        g.setOpacity (1.0f);
+        piece->draw (g, toWindow (designRect (name)).translated (dx * s, dy * s), art.artScale (g));
+    }
+}
+
+void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& name, float angle, float opacity)
+{
+    if (auto* piece = art.piece (name))
+    {
+        const auto destination = toWindow (designRect (name));
+        const auto scale = art.artScale (g);
+        const juce::Graphics::ScopedSaveState state (g);
+        g.addTransform (juce::AffineTransform::rotation (angle, destination.getCentreX(), destination.getCentreY()));
+        g.setOpacity (opacity);
+        piece->draw (g, destination, scale);
+    }
+}
+
+// Reels, window, tray and pressed eject arrive with their animation; until then the panel shows them at rest.
+void VantorelEditor::paintReels (juce::Graphics&) {}
+void VantorelEditor::paintWindow (juce::Graphics&) {}
+void VantorelEditor::paintTray (juce::Graphics&) {}
+void VantorelEditor::paintPressedEject (juce::Graphics&) {}
+
+void VantorelEditor::paintOnLatch (juce::Graphics& g)
+{
+    if (!onButton.getToggleState())
+        return;
+
+    g.setColour (holeColour);
+    g.fillRect (toWindow (designRect ("onButton")));
+    drawPiece (g, "onButton", 0.0f, 1.2f);
+    drawPiece (g, "lampLit", 0.0f, 0.0f);
+}
+
+void VantorelEditor::paintPointer (juce::Graphics& g)
+{
+    const auto degrees = motion.pointerPlaced ? motion.pointerDegrees : pointerTarget();
+    const auto available = stereoSelector.isStereoAvailable();
+    drawTurnedPiece (g, "pointer", juce::degreesToRadians (degrees), available ? 1.0f : 0.45f);
+
+    if (available)
+        return;
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.fillEllipse (toWindow (designRect ("knob")));
+
+    for (const auto* word : {"wordBoth", "wordMid", "wordSide"})
+        g.fillRect (toWindow (designRect (word)).expanded (2.0f));
+}
+
+void VantorelEditor::paintCaps (juce::Graphics& g)
+{
+    const auto face = faceArea().toFloat();
+    const auto s = zoom();
+    g.setOpacity (1.0f);
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        auto* piece = art.piece (indexed ("cap", i));
+
+        if (piece == nullptr)
+            continue;
+
+        // The cap sits where the picture has it at 0 dB and follows the value's position on the travel.
+        const auto travel = designRect (indexed ("travel", i));
+        const auto cap = designRect (indexed ("cap", i));
+        const auto& fader = *faders[(size_t) i];
+        const auto valueY = (float) fader.getY() + fader.getPositionOfValue (fader.getValue());
+        const auto centreY = face.getY() + (travel.getY() + travel.getHeight() * 0.5f) * s;
+        const auto capY = face.getY() + cap.getY() * s + valueY - centreY;
+
+        piece->draw (g, {face.getX() + cap.getX() * s, capY, cap.getWidth() * s, cap.getHeight() * s},
+                     art.artScale (g));
+    }
+}
+
+// ---- motion ----------------------------------------------------------------------------------------
+
+void VantorelEditor::rebuildCurve() {}
+
+void VantorelEditor::animationTick()
+{
+    advanceReels();
+    advanceGlow();
+    stepPointer();
+    advanceTray();
+}
+
+void VantorelEditor::advanceReels() {}
+void VantorelEditor::advanceGlow() {}
+void VantorelEditor::advanceTray() {}
+void VantorelEditor::pressEject() {}
+
+float VantorelEditor::pointerTarget() const
+{
+    const auto turns = designRect ("pointerTurns");
+    const float angles[] = {turns.getX(), turns.getY(), turns.getWidth()};
+    return angles[stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
+}
+
+void VantorelEditor::stepPointer()
+{
+    if (motion.stepPointer (pointerTarget()))
+        repaintDesign (designRect ("pointer").expanded (2.0f));
+}

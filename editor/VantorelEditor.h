@@ -1,14 +1,50 @@
 #pragma once
 
+#include "FaceMotion.h"
+#include "Fader.h"
+#include "OnButton.h"
+#include "StereoSelector.h"
+
 #include <facet/EditorBase.h>
+
+#include <array>
+#include <functional>
+#include <memory>
 
 class VantorelProcessor;
 
-// The product's face: the 520 × 416 design drawn from the embedded art on the maker's editor base.
+// The product's face: the 520 × 416 design drawn from the embedded art on the maker's editor base, with
+// six faders, the stereo selector and the ON switch over it. Without the panel or cap art the same
+// controls are laid out plainly and paint themselves.
 class VantorelEditor final : public facet::EditorBase
 {
 public:
+    // The face's 60 Hz clock: a timer that runs one callable.
+    class Animator : public juce::Timer
+    {
+    public:
+        std::function<void()> callback;
+        void timerCallback() override
+        {
+            if (callback)
+                callback();
+        }
+    };
+
+    // The eject button only takes clicks; the editor paints it from the art.
+    class Eject : public juce::Button
+    {
+    public:
+        Eject()
+            : juce::Button ("Eject")
+        {
+        }
+        void paintButton (juce::Graphics&, bool, bool) override {}
+    };
+
     explicit VantorelEditor (VantorelProcessor& processorToShow);
+    // The same face on other art (a test's, or one lacking pieces).
+    VantorelEditor (VantorelProcessor& processorToShow, const facet::ArtSource& source);
     ~VantorelEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -21,11 +57,67 @@ public:
     // The face proper needs the panel and the first cap; without them the plain drawn face stands in.
     bool hasArtFace() const;
 
+    // The curve in the glass window, from the faders as they stand.
+    void rebuildCurve();
+
+    // One 60 Hz step of everything that moves on its own.
+    void animationTick();
+
+    // The angle in degrees the pointer heads for: the choice's turn, leaning with a drag.
+    float pointerTarget() const;
+
+    // A design rectangle on the window, unrounded.
+    juce::Rectangle<float> toWindow (juce::Rectangle<float> design) const;
+
+    vantorelui::Fader& getFader (int band) { return *faders[(size_t) band]; }
+    vantorelui::Selector& getStereoSelector() noexcept { return stereoSelector; }
+    vantorelui::OnButton& getOnButton() noexcept { return onButton; }
+    Eject& getEjectButton() noexcept { return ejectButton; }
+    const vantorelui::FaceMotion& getMotion() const noexcept { return motion; }
+    juce::Rectangle<int> getFaderLabelArea (int band) const { return faderLabelAreas[(size_t) band]; }
+    bool isAnimating() const { return animator.isTimerRunning(); }
+
     static constexpr int designWidth = 520;
     static constexpr int designHeight = 416;
+    static constexpr int numBands = 6;
 
 private:
-    [[maybe_unused]] VantorelProcessor& vantorelProcessor; // the controls to come read it
+    void layoutArtFace();
+    void layoutDrawnFace (juce::Rectangle<int> content);
+    void paintFaderLabels (juce::Graphics&);
+
+    // The overlay of the art face, bottom to top.
+    void paintReels (juce::Graphics&);
+    void paintWindow (juce::Graphics&);
+    void paintTray (juce::Graphics&);
+    void paintPressedEject (juce::Graphics&);
+    void paintOnLatch (juce::Graphics&);
+    void paintPointer (juce::Graphics&);
+    void paintCaps (juce::Graphics&);
+
+    // The steps of the tick besides the pointer's spring.
+    void advanceReels();
+    void advanceGlow();
+    void advanceTray();
+    void stepPointer();
+    void pressEject();
+
+    void drawPiece (juce::Graphics&, const juce::String& name, float dx, float dy);
+    void drawTurnedPiece (juce::Graphics&, const juce::String& name, float angle, float opacity);
+
+    juce::Rectangle<float> designRect (const juce::String& name) const;
+    juce::Rectangle<int> place (const juce::String& name) const;
+    void repaintDesign (juce::Rectangle<float> design);
+
+    VantorelProcessor& vantorelProcessor;
+    std::array<std::unique_ptr<vantorelui::Fader>, numBands> faders;
+    std::array<juce::Rectangle<int>, numBands> faderLabelAreas;
+    vantorelui::Selector stereoSelector;
+    vantorelui::OnButton onButton;
+    Eject ejectButton;
+    Animator animator;
+    juce::Path curvePath;
+    vantorelui::FaceMotion motion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)
 };

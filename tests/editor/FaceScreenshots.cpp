@@ -1,5 +1,6 @@
 // Writes pictures of the face for a person to look at, and checks the few things a picture shows at once.
 #include "EditorFixture.h"
+#include "FaceTestSupport.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
 
@@ -87,6 +88,71 @@ TEST (FaceScreenshots, DrawnHeaderWithoutPanel)
     const auto shot = shoot (editor, "drawn-header");
     EXPECT_EQ (facet::slate, shot.getPixelAt (200, 30));
     EXPECT_TRUE (editor.getLogoBadge().isVisible());
+}
+
+juce::Image shootAt (juce::Component& c, float scale, const juce::String& name)
+{
+    const auto image = face::test::snapshotAt (c, scale);
+    const juce::File dir (VANTOREL_SCREENSHOT_DIR);
+    dir.createDirectory();
+    const auto file = dir.getChildFile (name + ".png");
+    file.deleteFile();
+
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+
+    return image;
+}
+
+// Faders moved, Mid, ON off: at 1x and as a 2x display shows it; then Side.
+TEST (FaceScreenshots, ArtFaceMoved)
+{
+    face::test::OpenFace open;
+    auto& p = open.processor;
+    face::test::hostSets (p, "weight", 2.5f);
+    face::test::hostSets (p, "box", -1.5f);
+    face::test::hostSets (p, "voice", 1.0f);
+    face::test::hostSets (p, "air", -3.0f);
+    face::test::hostSets (p, "stereo", 1.0f);
+    face::test::hostSets (p, "bypass", 1.0f);
+    face::test::pumpUntil ([&open] { return open.editor->getMotion().pointerDegrees == 37.3f; });
+
+    shootAt (*open.editor, 1.0f, "face-moved-mid-off-1x");
+    shootAt (*open.editor, 2.0f, "face-moved-mid-off-2x");
+
+    face::test::hostSets (p, "stereo", 2.0f);
+    face::test::hostSets (p, "bypass", 0.0f);
+    face::test::pumpUntil ([&open] { return open.editor->getMotion().pointerDegrees == 73.9f; });
+    shootAt (*open.editor, 1.0f, "face-moved-side-on-1x");
+}
+
+TEST (FaceScreenshots, MonoFace)
+{
+    face::test::OpenFace open (520, 416, true);
+    shootAt (*open.editor, 1.0f, "face-mono");
+}
+
+TEST (FaceScreenshots, DrawnFace)
+{
+    const auto all = VantorelEditor::artSource();
+    std::vector<const char*> names;
+    for (int i = 0; i < all.numResources; ++i)
+        if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
+            names.push_back (all.resourceNames[i]);
+    auto source = all;
+    source.resourceNames = names.data();
+    source.numResources = (int) names.size();
+
+    VantorelProcessor processor;
+    face::test::hostSets (processor, "body", 2.0f);
+    face::test::hostSets (processor, "bite", -1.0f);
+    face::test::hostSets (processor, "stereo", 1.0f);
+    VantorelEditor editor (processor, source);
+    editor.setSize (520, 416);
+    ASSERT_FALSE (editor.hasArtFace());
+    shootAt (editor, 1.0f, "face-drawn");
+    editor.setSize (780, 624);
+    shootAt (editor, 1.0f, "face-drawn-780x624");
 }
 
 } // namespace

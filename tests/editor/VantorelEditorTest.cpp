@@ -63,16 +63,27 @@ TEST (VantorelEditor, FirstPaintDecodesOnlyTheOneResolution)
     std::cout << "[ figures ] first paint at 1x: " << atOne.decodes - before.decodes << " images decoded, "
               << atOne.heldBytes - before.heldBytes << " pixel bytes held\n";
 
-    // The panel and the badge, both at 1x: nothing at 2x or 3x, no piece the base does not draw.
-    EXPECT_EQ (2, atOne.decodes - before.decodes);
-    EXPECT_EQ ((520 * 416 + 44 * 44) * 4, atOne.heldBytes - before.heldBytes);
+    // What a face at rest shows (ON, Both): panel, badge, caps, pointer, latched button and lit lamp,
+    // all at 1x; nothing at 2x or 3x, no piece that is not on show.
+    const juce::StringArray shown {"panel", "logo", "cap0",    "cap1",     "cap2",   "cap3",
+                                   "cap4",  "cap5", "pointer", "onButton", "lampLit"};
+    EXPECT_EQ (shown.size(), atOne.decodes - before.decodes);
+    int64_t bytes = 0;
+    for (const auto& name : shown)
+    {
+        const auto& image = editor.art.piece (name)->imageFor (1.0f);
+        bytes += (int64_t) image.getWidth() * image.getHeight() * 4;
+    }
+    EXPECT_EQ (shown.size(), facet::ArtPiece::tally().decodes - before.decodes) << "a shown piece was not decoded";
+    EXPECT_EQ (bytes, atOne.heldBytes - before.heldBytes);
+    EXPECT_EQ (520, editor.art.panel->imageFor (1.0f).getWidth());
 
-    // A doubled window picks the 2x panel.
+    // A doubled window picks the 2x images of the same pieces.
     editor.setSize (1040, 832);
     snapshot (editor);
-    EXPECT_EQ (4, facet::ArtPiece::tally().decodes - before.decodes);
+    EXPECT_EQ (2 * shown.size(), facet::ArtPiece::tally().decodes - before.decodes);
     EXPECT_EQ (1040, editor.art.panel->imageFor (2.0f).getWidth());
-    EXPECT_EQ (4, facet::ArtPiece::tally().decodes - before.decodes);
+    EXPECT_EQ (2 * shown.size(), facet::ArtPiece::tally().decodes - before.decodes);
 }
 
 TEST (VantorelEditor, AboutPanelCoversTheWindowAtAnySize)

@@ -14,6 +14,9 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-a
 #include <pluginterfaces/vst/ivstunits.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -704,6 +707,99 @@ TEST_P (PluginHost, EditorOpensAndClosesRepeatedly)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (instance->getActiveEditor(), nullptr);
     }
+}
+
+/** The pixels of a shown window as the X server has them, the plug-in's own child window included. */
+juce::Image grabWindow (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    auto* display = XOpenDisplay (nullptr);
+    if (peer == nullptr || display == nullptr)
+        return {};
+
+    const auto w = window.getWidth(), h = window.getHeight();
+    juce::Image image (juce::Image::RGB, w, h, true);
+    if (auto* grabbed = XGetImage (display, (::Window) peer->getNativeHandle(), 0, 0, (unsigned) w, (unsigned) h,
+                                   AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const auto pixel = XGetPixel (grabbed, x, y);
+                image.setPixelAt (x, y,
+                                  juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff),
+                                                (juce::uint8) ((pixel >> 8) & 0xff), (juce::uint8) (pixel & 0xff)));
+            }
+        XDestroyImage (grabbed);
+    }
+    XCloseDisplay (display);
+    return image;
+}
+
+/** Summed channel differences of two grabs inside an area given in design pixels of the 520-wide face. */
+int64_t differenceIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<float> design)
+{
+    const auto area =
+        (design * ((float) a.getWidth() / 520.0f)).getSmallestIntegerContainer().getIntersection (a.getBounds());
+    int64_t sum = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            sum += std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
+                   std::abs (p.getBlue() - q.getBlue());
+        }
+    return sum;
+}
+
+TEST_P (PluginHost, AParameterSetByTheHostMovesItsControlOnTheOpenEditor)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    auto instance = open();
+    ASSERT_NE (instance, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+
+    // The plug-in paints on its own schedule: wait for two grabs in a row that agree.
+    const juce::Rectangle<float> wholeFace {0.0f, 0.0f, 520.0f, 416.0f};
+    juce::Image before;
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        auto now = grabWindow (*editor);
+        ASSERT_TRUE (now.isValid());
+        const bool steady = before.isValid() && differenceIn (before, now, wholeFace) == 0 &&
+                            now.getPixelAt (now.getWidth() / 2, now.getHeight() / 2) != juce::Colours::black;
+        before = now;
+        if (steady)
+            break;
+    }
+
+    // +3 dB; an LV2 plug-in reads its control ports when it next runs, so audio goes on meanwhile.
+    set (*instance, "Weight", 1.0f);
+    runThrough (*instance, testaudio::musicLike (2, 48000.0, 2048), 48000.0, {512});
+
+    const juce::Rectangle<float> weightColumn {96.0f, 175.0f, 36.0f, 82.0f};
+    const juce::Rectangle<float> otherColumns {140.0f, 175.0f, 230.0f, 110.0f};
+    juce::Image after;
+    for (int tries = 0; tries < 50; ++tries)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        after = grabWindow (*editor);
+        if (differenceIn (before, after, weightColumn) > 36 * 82 * 20)
+            break;
+    }
+
+    // The weight cap leaves its 0 dB place and shows at the top of its travel; the other caps stay.
+    EXPECT_GT (differenceIn (before, after, weightColumn), 36 * 82 * 20);
+    EXPECT_EQ (0, differenceIn (before, after, otherColumns));
+
+    editor.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 }
 
 } // namespace

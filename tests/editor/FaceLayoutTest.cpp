@@ -1,0 +1,262 @@
+// Where the face puts its controls at any window size, in both faces, and what they tell a screen reader.
+#include "FaceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+using namespace face::test;
+
+// The art's rectangles, in design pixels (art.json).
+const std::map<juce::String, juce::Rectangle<float>> design {
+    {"travel0", {102.6f, 194.4f, 23.0f, 83.8f}},       {"travel1", {147.4f, 194.4f, 24.1f, 83.8f}},
+    {"travel2", {194.7f, 194.4f, 22.3f, 83.8f}},       {"travel3", {243.1f, 194.4f, 22.3f, 83.8f}},
+    {"travel4", {291.0f, 194.4f, 23.0f, 83.8f}},       {"travel5", {339.9f, 194.4f, 23.4f, 83.8f}},
+    {"cap0", {98.8f, 220.9f, 30.4f, 32.3f}},           {"cap5", {336.2f, 220.3f, 30.8f, 33.4f}},
+    {"selectorHit", {404.3f, 150.2f, 100.9f, 115.0f}}, {"knob", {411.3f, 177.7f, 84.4f, 84.4f}},
+    {"wordBoth", {407.2f, 167.6f, 20.8f, 12.6f}},      {"wordMid", {445.1f, 152.1f, 17.8f, 11.1f}},
+    {"wordSide", {482.2f, 167.6f, 21.5f, 12.6f}},      {"onHit", {436.5f, 278.1f, 31.2f, 48.3f}},
+    {"ejectButton", {442.9f, 376.8f, 50.4f, 25.2f}},
+};
+
+struct Window
+{
+    int width, height;
+    juce::Point<int> origin; // of the letterboxed face
+    float scale;
+};
+
+juce::Rectangle<int> rounded (const Window& w, const juce::String& key)
+{
+    const auto r = design.at (key);
+    return {w.origin.x + juce::roundToInt (r.getX() * w.scale), w.origin.y + juce::roundToInt (r.getY() * w.scale),
+            juce::roundToInt (r.getWidth() * w.scale), juce::roundToInt (r.getHeight() * w.scale)};
+}
+
+class ArtFaceLayout : public ::testing::TestWithParam<Window>
+{
+};
+
+TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
+{
+    const auto w = GetParam();
+    OpenFace face (w.width, w.height);
+    auto& editor = *face.editor;
+    ASSERT_TRUE (editor.hasArtFace());
+    ASSERT_EQ (w.origin, editor.faceArea().getPosition());
+    ASSERT_FLOAT_EQ (w.scale, editor.zoom());
+
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto travel = rounded (w, "travel" + juce::String (i));
+        const auto d = juce::jmin (travel.getWidth() / 2, 12);
+        auto& fader = editor.getFader (i);
+        EXPECT_EQ (travel.withTop (travel.getY() - d).withBottom (travel.getBottom() + d), fader.getBounds());
+
+        // The fader's own travel is the art's: +3 dB at its top, -3 dB at its bottom.
+        EXPECT_FLOAT_EQ ((float) travel.getY(), (float) fader.getY() + fader.getPositionOfValue (3.0));
+        EXPECT_FLOAT_EQ ((float) travel.getBottom(), (float) fader.getY() + fader.getPositionOfValue (-3.0));
+        EXPECT_TRUE (fader.isDrawnByFace());
+    }
+    EXPECT_FLOAT_EQ (w.scale * 32.3f * 0.35f, editor.getFader (0).getGrabRadius());
+    EXPECT_FLOAT_EQ (w.scale * 33.4f * 0.35f, editor.getFader (5).getGrabRadius());
+
+    auto& selector = editor.getStereoSelector();
+    const auto hit = rounded (w, "selectorHit");
+    EXPECT_EQ (hit, selector.getBounds());
+    EXPECT_EQ (rounded (w, "knob"), selector.getKnob().getBounds() + hit.getPosition());
+    const char* words[] = {"wordBoth", "wordMid", "wordSide"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (rounded (w, words[i]).expanded (3), selector.wordArea (i) + hit.getPosition()) << words[i];
+
+    EXPECT_EQ (rounded (w, "onHit"), editor.getOnButton().getBounds());
+    EXPECT_EQ (rounded (w, "ejectButton"), editor.getEjectButton().getBounds());
+    EXPECT_TRUE (editor.getEjectButton().isVisible());
+    EXPECT_TRUE (editor.isAnimating());
+}
+
+INSTANTIATE_TEST_SUITE_P (Windows, ArtFaceLayout,
+                          ::testing::Values (Window {520, 416, {0, 0}, 1.0f}, Window {1040, 832, {0, 0}, 2.0f},
+                                             Window {1040, 600, {145, 0}, 750.0f / 520.0f}),
+                          [] (const auto& param)
+                          { return std::to_string (param.param.width) + "x" + std::to_string (param.param.height); });
+
+TEST (ArtFace, ZOrderIsFadersSelectorOnEjectOverTheBadge)
+{
+    OpenFace face;
+    auto& editor = *face.editor;
+    std::vector<juce::Component*> expected {&editor.getLogoBadge()};
+    for (int i = 0; i < 6; ++i)
+        expected.push_back (&editor.getFader (i));
+    expected.push_back (&editor.getStereoSelector());
+    expected.push_back (&editor.getOnButton());
+    expected.push_back (&editor.getEjectButton());
+
+    // Bottom to top; the base's resize corner may lie above them all.
+    for (size_t i = 1; i < expected.size(); ++i)
+        EXPECT_LT (editor.getIndexOfChildComponent (expected[i - 1]), editor.getIndexOfChildComponent (expected[i]))
+            << i;
+}
+
+// The embedded art without its panel: the plain face.
+struct PanelLessArt
+{
+    PanelLessArt()
+    {
+        const auto all = VantorelEditor::artSource();
+        for (int i = 0; i < all.numResources; ++i)
+            if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
+                names.push_back (all.resourceNames[i]);
+        source = all;
+        source.resourceNames = names.data();
+        source.numResources = (int) names.size();
+    }
+
+    std::vector<const char*> names;
+    facet::ArtSource source;
+};
+
+TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
+{
+    const PanelLessArt art;
+    VantorelProcessor processor;
+    VantorelEditor editor (processor, art.source);
+    editor.setSize (520, 416);
+
+    ASSERT_FALSE (editor.hasArtFace());
+    EXPECT_FALSE (editor.isAnimating());
+    EXPECT_FALSE (editor.getEjectButton().isVisible());
+    EXPECT_FALSE (editor.getStereoSelector().hasArtLayout());
+    EXPECT_FALSE (editor.getOnButton().drawnByFace);
+
+    // Below the base's 30-pixel header, inset by 12, although the art's content key covers the whole face.
+    const juce::Rectangle<int> content (12, 42, 496, 362);
+    const auto x = content.getX(), y = content.getY(), w = content.getWidth(), h = content.getHeight();
+    std::vector<juce::Component*> controls {&editor.getStereoSelector(), &editor.getOnButton()};
+    for (int i = 0; i < 6; ++i)
+        controls.push_back (&editor.getFader (i));
+    for (auto* control : controls)
+        EXPECT_TRUE (content.contains (control->getBounds())) << control->getTitle();
+    EXPECT_EQ (juce::Rectangle<int> (x + w - 140, y, 140, 170), editor.getStereoSelector().getBounds());
+    EXPECT_EQ (juce::Rectangle<int> (x + w - 140 + 18, y + h - 84 + 5, 104, 30), editor.getOnButton().getBounds());
+
+    const auto column = (w - 140 - 8) / 6;
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (juce::Rectangle<int> (x + i * column, y + 6, column, h - 40 - 12), editor.getFader (i).getBounds());
+        EXPECT_EQ (juce::Rectangle<int> (x + i * column, y + h - 40, column, 40), editor.getFaderLabelArea (i));
+        EXPECT_FALSE (editor.getFader (i).isDrawnByFace());
+    }
+
+    // The selector's own layout: a knob of 0.46 of the strip's smaller side, a little below the middle.
+    const auto& knob = editor.getStereoSelector().getKnob();
+    EXPECT_EQ (juce::Rectangle<int> (70 - 32, 85 + 11 - 32, 64, 64), knob.getBounds());
+}
+
+TEST (DrawnFace, EachFaderPaintsItsCapWhereItsValueIsAndAClickGlidesIt)
+{
+    const PanelLessArt art;
+    VantorelProcessor processor;
+    VantorelEditor editor (processor, art.source);
+    editor.setSize (520, 416);
+    editor.setVisible (true);
+    hostSets (processor, "body", 2.0f);
+
+    auto& body = editor.getFader (1);
+    const auto x = body.getX() + body.getWidth() / 2 + 8; // on the cap, off its centre line and the slot
+    const auto rowOf = [&body] (double v) { return body.getY() + juce::roundToInt (body.getPositionOfValue (v)) + 5; };
+    const auto shot = facet::test::snapshot (editor);
+    EXPECT_GT (shot.getPixelAt (x, rowOf (2.0)).getPerceivedBrightness(), 0.7f) << "the cap at +2 dB";
+    EXPECT_LT (shot.getPixelAt (x, rowOf (0.0)).getPerceivedBrightness(), 0.3f) << "no cap left at 0 dB";
+
+    // The drawn fader takes the same presses as the art face's.
+    Mouse mouse (editor);
+    const juce::Point<float> press ((float) x, (float) body.getY() + body.getPositionOfValue (-1.0));
+    EXPECT_EQ (&body, mouse.press (press));
+    mouse.release (press);
+    ASSERT_TRUE (pumpUntil ([&body] { return !body.isGliding(); }));
+    EXPECT_NEAR (-1.0f, valueOf (processor, "body"), 0.01f);
+}
+
+TEST (Accessibility, EveryControlCarriesItsTitleDescriptionAndHelp)
+{
+    OpenFace face;
+    auto& editor = *face.editor;
+    // Accessibility lives on a window: a screen reader sees the face once the host shows it.
+    showOnDesktop (editor);
+
+    struct Expected
+    {
+        juce::Component* control;
+        const char *title, *description, *help;
+    };
+    const char* faderHelp = "Double-click for zero; Ctrl-drag for fine moves.";
+    const std::vector<Expected> controls {
+        {&editor.getFader (0), "Weight",
+         "Weight: a gentle low shelf. The felt end of the kick and the bass, without touching the note.", faderHelp},
+        {&editor.getFader (1), "Body", "Body: a wide bell. Body, and the mud that comes with it.", faderHelp},
+        {&editor.getFader (2), "Box", "Box: a wide bell. The thing that makes a mix sound small.", faderHelp},
+        {&editor.getFader (3), "Voice",
+         "Voice: a wide bell where voices and guitars live. The hardest fader to use, and the most useful.", faderHelp},
+        {&editor.getFader (4), "Bite", "Bite: a wide bell. Bite and edge.", faderHelp},
+        {&editor.getFader (5), "Air", "Air: a gentle high shelf. Air, with nothing sharp in it.", faderHelp},
+        {&editor.getStereoSelector().getKnob(), "Stereo",
+         "Which part of the stereo image the six faders move: both, the middle only, or the sides only.",
+         "Which part of the stereo image the six faders move. Both: the whole mix. Mid: only what is in the "
+         "middle. Side: only the width. Click the switch to step, or click a word to go straight there."},
+        {&editor.getOnButton(), "On", "Vantorel in or out. Off is your DAW's bypass, crossfaded so it never clicks.",
+         "On: Vantorel is working, and the lamp is lit. Off is the same switch as your DAW's bypass, crossfaded "
+         "so it never clicks."},
+        {&editor.getEjectButton(), "Eject", "Tries to open the CD tray.", "Eject. The tray has not opened in years."},
+    };
+
+    // What a screen reader walks: the editor's accessible children, all the way down.
+    juce::StringArray listed;
+    std::function<void (const juce::AccessibilityHandler&)> walk = [&] (const juce::AccessibilityHandler& h)
+    {
+        for (auto* child : h.getChildren())
+        {
+            listed.add (child->getTitle());
+            walk (*child);
+        }
+    };
+    ASSERT_NE (nullptr, editor.getAccessibilityHandler());
+    walk (*editor.getAccessibilityHandler());
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.title);
+        auto* handler = c.control->getAccessibilityHandler();
+        ASSERT_NE (nullptr, handler);
+        EXPECT_EQ (juce::String (c.title), handler->getTitle());
+        EXPECT_EQ (juce::String (c.description), handler->getDescription());
+        EXPECT_EQ (juce::String (c.help), handler->getHelp());
+        EXPECT_TRUE (listed.contains (c.title));
+    }
+
+    EXPECT_EQ (juce::AccessibilityRole::slider, editor.getFader (0).getAccessibilityHandler()->getRole());
+    // A switch: checkable, and checked while ON.
+    const auto onState = editor.getOnButton().getAccessibilityHandler()->getCurrentState();
+    EXPECT_TRUE (onState.isCheckable());
+    EXPECT_TRUE (onState.isChecked());
+    EXPECT_FALSE (editor.getOnButton().getHelpText().contains ("loudness"));
+    editor.removeFromDesktop();
+}
+
+TEST (HostControlLookup, EachControlCarriesItsParameterIndex)
+{
+    OpenFace face;
+    auto& editor = *face.editor;
+    const auto index = [] (juce::Component& c) { return (int) c.getProperties()["facetControlParameterIndex"]; };
+
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ (i, index (editor.getFader (i)));
+    EXPECT_EQ (6, index (editor.getStereoSelector().getKnob()));
+    EXPECT_EQ (7, index (editor.getOnButton()));
+}
+
+} // namespace
