@@ -275,8 +275,9 @@ bool EqEngine::controlPeriodsWouldChangeNothing (const float* left, const float*
 
 void EqEngine::process (float* left, float* right, int numSamples) noexcept
 {
-    // An empty block leaves everything as it was, the control-period count included.
-    if (numSamples <= 0)
+    // An empty block leaves everything as it was, the control-period count included; so
+    // does a block at a rate no section can be designed for.
+    if (numSamples <= 0 || !isUsableRate (sampleRate))
         return;
 
     if (isIdle())

@@ -15,6 +15,14 @@ struct EqEngine
 {
     static constexpr double crossfadeSeconds = 0.02;
 
+    /** Rates the section design is stable and finite at, with a wide margin. A host that
+        prepares with anything else (0, negative, NaN, infinite) gets its audio back
+        untouched until it prepares with a usable rate. */
+    static constexpr double lowestUsableRate = 1.0;
+    static constexpr double highestUsableRate = 1.0e7;
+
+    static bool isUsableRate (double rate) noexcept { return rate >= lowestUsableRate && rate <= highestUsableRate; }
+
     double sampleRate = 48000.0;
     bool stereoCapable = true;
     BandCascade mainCascade;
@@ -33,7 +41,8 @@ struct EqEngine
 
     void setBypassed (bool shouldBeBypassed) noexcept { bypassTarget = shouldBeBypassed ? 1.0 : 0.0; }
 
-    /** Processes in place; right is null for mono. */
+    /** Processes in place; right is null for mono. Leaves the samples as they are while the
+        rate is not usable. */
     void process (float* left, float* right, int numSamples) noexcept;
 
     bool isIdle() const noexcept { return !mainCascade.active && !sideCascade.active && bypassMix == bypassTarget; }

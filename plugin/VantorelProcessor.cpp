@@ -67,7 +67,11 @@ bool VantorelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 void VantorelProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSamplesPerBlock*/)
 {
     stereoCapable = getTotalNumOutputChannels() > 1;
-    currentSampleRate.store (sampleRate, relaxed);
+
+    // The face's clock and the transport divide by the published rate: keep the last usable one.
+    if (EqEngine::isUsableRate (sampleRate))
+        currentSampleRate.store (sampleRate, relaxed);
+
     engine.prepare (sampleRate, stereoCapable, rawValues.readGains(), rawValues.readStereoMode(),
                     rawValues.readBypass());
 }

@@ -561,3 +561,39 @@ TEST (EqEngine, OneBadSampleDoesNotPoisonTheOutput)
         EXPECT_FALSE (allFinite (s.left)) << "the bad stretch itself is not hidden";
     }
 }
+
+//==============================================================================
+TEST (EqEngine, UnusableRatePassesTheAudioThroughUntilAUsableOneArrives)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double rates[] = {0.0, -0.0,   -48000.0, nan, inf, -inf, std::numeric_limits<double>::denorm_min(),
+                            0.5, 1.0e300};
+
+    for (double rate : rates)
+        for (bool stereo : {true, false})
+        {
+            SCOPED_TRACE (::testing::Message() << rate << " Hz, stereo " << stereo);
+            auto e = prepared (rate, stereo, someGains, StereoMode::both, false);
+            Stereo s {noise (3000, 40), noise (3000, 41)};
+            const Stereo dry = s;
+            e.setBypassed (true); // a fade asked for meanwhile does not start either
+            run (e, s.left, stereo ? &s.right : nullptr, {1, 100, 512});
+            e.setBypassed (false);
+            run (e, s.left, stereo ? &s.right : nullptr, {512});
+
+            EXPECT_TRUE (sameBits (s.left, dry.left));
+            EXPECT_TRUE (sameBits (s.right, dry.right));
+
+            // A usable rate afterwards gives what a freshly prepared engine gives.
+            e.prepare (fs, stereo, someGains, StereoMode::both, false);
+            auto fresh = prepared (fs, stereo, someGains);
+            Stereo a {noise (3000, 42), noise (3000, 43)}, b = a;
+            run (e, a.left, stereo ? &a.right : nullptr);
+            run (fresh, b.left, stereo ? &b.right : nullptr);
+            EXPECT_TRUE (sameBits (a.left, b.left) && sameBits (a.right, b.right));
+            EXPECT_FALSE (sameBits (a.left, noise (3000, 42))) << "and it equalises";
+        }
+
+    for (double rate : {1.0, 8000.0, 768000.0, 1.0e7})
+        EXPECT_TRUE (EqEngine::isUsableRate (rate)) << rate;
+}

@@ -303,6 +303,38 @@ TEST_F (ProcessorTest, PrepareUsesTheRateForTheCrossfadeLength)
     EXPECT_EQ (processor.getEngine().sideCascade.sampleRate, 96000.0);
 }
 
+TEST_F (ProcessorTest, PrepareAtAnUnusableRatePassesAudioThroughUntilAUsableOne)
+{
+    const double rates[] = {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity()};
+    setPlain (processor, "air", 3.0f);
+    setPlain (processor, "box", -2.0f);
+    processor.prepareToPlay (44100.0, 512);
+
+    for (double bad : rates)
+    {
+        SCOPED_TRACE (bad);
+        processor.prepareToPlay (bad, 512);
+        EXPECT_EQ (processor.currentSampleRate.load(), 44100.0) << "the face keeps the last usable rate";
+
+        juce::AudioBuffer<float> buffer (2, 4096);
+        test::fillSine (buffer, 400.0, 44100.0, 0.5f);
+        const juce::AudioBuffer<float> dry (buffer);
+        processor.processBlock (buffer, midi);
+        processor.processBlockBypassed (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), dry.getSample (channel, i)) << i;
+
+        EXPECT_TRUE (std::isfinite (processor.outputLevel.load()));
+    }
+
+    processor.prepareToPlay (rate, 512);
+    EXPECT_NEAR (20.0 * std::log10 (toneGain (400.0, 2)), -2.0, 0.2);
+    EXPECT_EQ (processor.currentSampleRate.load(), rate);
+}
+
 TEST_F (ProcessorTest, OutputLevelIsTheRmsOverChannels)
 {
     struct Case
