@@ -597,3 +597,26 @@ TEST (EqEngine, UnusableRatePassesTheAudioThroughUntilAUsableOneArrives)
     for (double rate : {1.0, 8000.0, 768000.0, 1.0e7})
         EXPECT_TRUE (EqEngine::isUsableRate (rate)) << rate;
 }
+
+//==============================================================================
+// The fault as a listener met it: air asked to boost cut the top of a 22.05 kHz render.
+TEST (EqEngine, AirAtLowRatesMovesTheTopTheWayItIsAsked)
+{
+    for (double rate : {8000.0, 16000.0, 22050.0, 24000.0})
+        for (double db : {3.0, -3.0})
+        {
+            SCOPED_TRACE (::testing::Message() << db << " dB at " << rate << " Hz");
+            auto e = prepared (rate, false, bandAt (5, db));
+            const double probe = rate / 8.0;
+            auto x = sine ((int) rate, probe, rate);
+            const auto dry = x;
+            run (e, x, nullptr);
+
+            const auto half = x.size() / 2;
+            const double gain = decibels (rms (x, half, x.size()) / rms (dry, half, dry.size()));
+            const double prototype =
+                10.0 * std::log10 (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, db, probe));
+            EXPECT_GT (gain * db, 0.0);
+            EXPECT_NEAR (gain, prototype, 0.3);
+        }
+}
