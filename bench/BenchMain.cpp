@@ -1,6 +1,6 @@
 // Runs every registered benchmark, then prints how the engine compares: against the stock
-// JUCE chain doing the same steady stereo work, idle against steady, and denormal input
-// against ordinary input.
+// JUCE chain and the plain per-sample cascade doing the same steady stereo work, idle
+// against steady, and denormal input against ordinary input.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +53,11 @@ public:
 
         if (stock > 0.0 && both > 0.0)
             std::printf ("Both mode against the stock JUCE chain: %.2fx (target at least 2x)\n", both / stock);
+
+        const double plain = rate ("plainCascade");
+
+        if (plain > 0.0 && both > 0.0)
+            std::printf ("Both mode against the plain per-sample cascade: %.2fx\n", both / plain);
 
         const double idle = rate ("engine/Idle");
 

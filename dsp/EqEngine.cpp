@@ -18,7 +18,6 @@ void EqEngine::prepare (double newSampleRate, bool isStereoCapable, const BandGa
     mainCascade.sampleRate = newSampleRate;
     sideCascade.sampleRate = newSampleRate;
 
-    rampPhase = 0;
     bypassStep = 1.0 / std::max (newSampleRate * crossfadeSeconds, 1.0);
 
     setGains (gains, mode);
@@ -170,11 +169,11 @@ void EqEngine::processStretch (float* left, float* right, int numSamples) noexce
     {
         SectionBank<PairLane> bank (mainCascade, sideCascade);
         bank.run (
-            numSamples, [&] (int i) { return PairLane::make (midOf (left, right, i), sideOf (left, right, i)); },
-            [&] (int i, PairLane::Value y)
+            numSamples, [&] (int i) { return makePair (midOf (left, right, i), sideOf (left, right, i)); },
+            [&] (int i, PairValue y)
             {
-                const double mid = PairLane::first (y);
-                const double side = PairLane::second (y);
+                const double mid = firstOf (y);
+                const double side = secondOf (y);
                 writeStereo<fade> (left, right, i, mid + side, mid - side);
             });
         bank.storeState (mainCascade, sideCascade);
@@ -216,37 +215,6 @@ void EqEngine::processStretch (float* left, float* right, int numSamples) noexce
 
 namespace
 {
-bool isSteady (const BandCascade& c) noexcept
-{
-    if (c.rampRemaining > 0)
-        return false;
-
-    bool finite = true;
-
-    for (const auto& s : c.state)
-        finite = finite && std::isfinite (s.s1) && std::isfinite (s.s2);
-
-    if (!finite)
-        return false;
-
-    // An idle cascade stays idle; an active one stays active only while a gain holds it.
-    // Gains far outside the faders' range (or NaN) take the careful path.
-    if (!c.active)
-        return true;
-
-    bool held = false;
-
-    for (auto g : c.currentGains)
-    {
-        if (!(std::abs (g) <= 24.0))
-            return false;
-
-        held = held || g != 0.0;
-    }
-
-    return held;
-}
-
 bool allFinite (const float* x, int numSamples) noexcept
 {
     // Bit test rather than std::isfinite, so that the loop vectorises.
@@ -269,7 +237,7 @@ bool allFinite (const float* x, int numSamples) noexcept
 // block can run as one stretch, without stopping the sections every 32 samples.
 bool EqEngine::controlPeriodsWouldChangeNothing (const float* left, const float* right, int numSamples) const noexcept
 {
-    return isSteady (mainCascade) && isSteady (sideCascade) && allFinite (left, numSamples) &&
+    return mainCascade.isSteady() && sideCascade.isSteady() && allFinite (left, numSamples) &&
            (right == nullptr || allFinite (right, numSamples));
 }
 
