@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -619,4 +620,40 @@ TEST (EqEngine, AirAtLowRatesMovesTheTopTheWayItIsAsked)
             EXPECT_GT (gain * db, 0.0);
             EXPECT_NEAR (gain, prototype, 0.3);
         }
+}
+
+//==============================================================================
+// While the crossfade moves, a flat engine still leaves every sample as it was: in double
+// precision too, where decoding mid and side would round, and with an infinity on one
+// channel, which the decoded pair would have smeared into the other as NaN.
+template <typename Sample>
+void expectFlatCrossfadeUntouched()
+{
+    auto e = prepared (fs, true, {});
+    e.setBypassed (true);
+    std::vector<Sample> left (2000), right (2000);
+    const auto l = noise (2000, 50), r = noise (2000, 51);
+
+    for (std::size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = (Sample) l[i] + (Sample) 1.0e-12 * (Sample) (i % 3);
+        right[i] = (Sample) r[i];
+    }
+
+    left[10] = std::numeric_limits<Sample>::infinity();
+    const auto dryLeft = left, dryRight = right;
+
+    e.process (left.data(), right.data(), 500);
+    e.setBypassed (false);
+    e.process (left.data() + 500, right.data() + 500, 1500);
+
+    EXPECT_EQ (std::memcmp (left.data(), dryLeft.data(), left.size() * sizeof (Sample)), 0);
+    EXPECT_EQ (std::memcmp (right.data(), dryRight.data(), right.size() * sizeof (Sample)), 0);
+    EXPECT_TRUE (e.isIdle());
+}
+
+TEST (EqEngine, FlatCrossfadeLeavesEverySampleAsItWas)
+{
+    expectFlatCrossfadeUntouched<float>();
+    expectFlatCrossfadeUntouched<double>();
 }
