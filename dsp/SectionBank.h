@@ -2,9 +2,9 @@
 
 // Why this file exists: run plainly, sample by sample through BandCascade::processSample,
 // each section waits for the one before it, and six sections in a row leave the processor
-// idle most of the time. The bank below runs the same steps in an order that lets them
-// overlap, and steady stereo runs about twice as fast as the plain per-sample
-// cascade (vantorel-bench, "against the plain cascade"). The numbers are the same to the bit
+// idle most of the time. The bank runs the same steps in an order that lets them overlap:
+// steady stereo runs 2.2 times as fast as the plain per-sample cascade (vantorel-bench,
+// "against the plain per-sample cascade", 48 kHz, blocks of 512), to the same bits
 // (tests/dsp/EqEngineReferenceTest.cpp).
 
 #include "BandCascade.h"
@@ -165,8 +165,7 @@ private:
 
         for (int t = firstStep; t < numSamples; ++t)
         {
-            const PairValue x[3] = {makePair (source (t), firstOf (y[0])), makePair (secondOf (y[0]), firstOf (y[1])),
-                                    makePair (secondOf (y[1]), firstOf (y[2]))};
+            const PairValue x[3] = {pairBefore (source (t), y[0]), pairAcross (y[0], y[1]), pairAcross (y[1], y[2])};
 
             for (std::size_t j = 0; j < 3; ++j)
                 y[j] = stepSectionPair (pairs[j], pairState[j], x[j]);

@@ -45,6 +45,16 @@ inline double secondOf (PairValue v) noexcept
 {
     return _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v));
 }
+/** (x, first of a) */
+inline PairValue pairBefore (double x, PairValue a) noexcept
+{
+    return _mm_unpacklo_pd (_mm_set_sd (x), a);
+}
+/** (second of a, first of b) */
+inline PairValue pairAcross (PairValue a, PairValue b) noexcept
+{
+    return _mm_shuffle_pd (a, b, 1);
+}
 #else
 struct PairValue
 {
@@ -62,6 +72,14 @@ inline double firstOf (PairValue v) noexcept
 inline double secondOf (PairValue v) noexcept
 {
     return v.second;
+}
+inline PairValue pairBefore (double x, PairValue a) noexcept
+{
+    return {x, a.first};
+}
+inline PairValue pairAcross (PairValue a, PairValue b) noexcept
+{
+    return {a.second, b.first};
 }
 #endif
 
