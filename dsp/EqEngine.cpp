@@ -223,30 +223,37 @@ void EqEngine::processStretch (Sample* left, Sample* right, int numSamples) noex
 
 namespace
 {
-// Bit tests rather than std::isfinite, so that the loops vectorise.
-bool allFinite (const float* x, int numSamples) noexcept
+// The exponent bits, all set in infinities and NaNs only.
+template <typename Sample>
+struct ExponentBits;
+
+template <>
+struct ExponentBits<float>
 {
-    uint32_t seen = 0;
+    using Bits = uint32_t;
+    static constexpr Bits mask = 0x7f800000u;
+};
+
+template <>
+struct ExponentBits<double>
+{
+    using Bits = uint64_t;
+    static constexpr Bits mask = 0x7ff0000000000000u;
+};
+
+// A bit test rather than std::isfinite, so that the loop vectorises.
+template <typename Sample>
+bool allFinite (const Sample* x, int numSamples) noexcept
+{
+    using Bits = typename ExponentBits<Sample>::Bits;
+    constexpr Bits exponent = ExponentBits<Sample>::mask;
+    Bits seen = 0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        uint32_t bits;
+        Bits bits;
         std::memcpy (&bits, x + i, sizeof bits);
-        seen |= (bits & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
-    }
-
-    return seen == 0;
-}
-
-bool allFinite (const double* x, int numSamples) noexcept
-{
-    uint64_t seen = 0;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        uint64_t bits;
-        std::memcpy (&bits, x + i, sizeof bits);
-        seen |= (bits & 0x7ff0000000000000u) == 0x7ff0000000000000u ? 1u : 0u;
+        seen |= (bits & exponent) == exponent ? 1u : 0u;
     }
 
     return seen == 0;
