@@ -328,8 +328,8 @@ void runRandomScenes()
 
             const int n = chance (0.1) ? std::uniform_int_distribution<int> (0, 3) (rng)
                                        : std::uniform_int_distribution<int> (1, 700) (rng);
-            l = noiseOf<Sample> (n, rng(), chance (0.5) ? 1.0f : 0.01f);
-            r = noiseOf<Sample> (n, rng(), 0.5f);
+            l = noiseOf<Sample> (n, (uint32_t) rng(), chance (0.5) ? 1.0f : 0.01f);
+            r = noiseOf<Sample> (n, (uint32_t) rng(), 0.5f);
 
             if (chance (0.15))
                 std::fill (l.begin(), l.end(), Sample {}), std::fill (r.begin(), r.end(), Sample {});
