@@ -67,7 +67,11 @@ bool VantorelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 void VantorelProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSamplesPerBlock*/)
 {
     stereoCapable = getTotalNumOutputChannels() > 1;
-    currentSampleRate.store (sampleRate, relaxed);
+
+    // The face's clock and the transport divide by the published rate: keep the last usable one.
+    if (EqEngine::isUsableRate (sampleRate))
+        currentSampleRate.store (sampleRate, relaxed);
+
     engine.prepare (sampleRate, stereoCapable, rawValues.readGains(), rawValues.readStereoMode(),
                     rawValues.readBypass());
 }
@@ -77,12 +81,23 @@ void VantorelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     processAudio (buffer, false);
 }
 
+void VantorelProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, false);
+}
+
 void VantorelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     processAudio (buffer, true);
 }
 
-void VantorelProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+void VantorelProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, true);
+}
+
+template <typename Sample>
+void VantorelProcessor::processAudio (juce::AudioBuffer<Sample>& buffer, bool hostBypassed) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
 
@@ -103,8 +118,8 @@ void VantorelProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hos
     engine.setGains (rawValues.readGains(), rawValues.readStereoMode());
     engine.setBypassed (hostBypassed || rawValues.readBypass());
 
-    float* left = buffer.getWritePointer (0);
-    float* right = stereoCapable && numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+    Sample* left = buffer.getWritePointer (0);
+    Sample* right = stereoCapable && numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
     engine.process (left, right, numSamples);
 
     outputLevel.store (measureLevel (buffer), relaxed);
@@ -130,15 +145,16 @@ void VantorelProcessor::captureTransport() noexcept
     transportValid.store (false, relaxed);
 }
 
-float VantorelProcessor::measureLevel (const juce::AudioBuffer<float>& buffer) noexcept
+template <typename Sample>
+float VantorelProcessor::measureLevel (const juce::AudioBuffer<Sample>& buffer) noexcept
 {
-    // JUCE's per-channel RMS squares in single precision and sums in double.
+    // JUCE's per-channel RMS squares in the buffer's precision and sums in double.
     const int numChannels = buffer.getNumChannels();
     float sumOfSquares = 0.0f;
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        const float rms = buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+        const auto rms = (float) buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
         sumOfSquares += rms * rms;
     }
 
