@@ -5,6 +5,7 @@
 #include "FileIdentity.h"
 #include "OutputTarget.h"
 #include "PluginIdentity.h"
+#include "StateReader.h"
 #include "VantorelProcessor.h"
 
 #include <algorithm>
@@ -362,12 +363,9 @@ void OfflineRenderer::restoreState (VantorelProcessor& processor, const juce::Fi
         failRender ("cannot read state " + quoted (stateFile) + ": permission denied or unreadable");
 
     // The processor ignores a block it cannot read; a tool should say so instead.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr || !xml->hasTagName (processor.parameters.state.getType()))
+    if (!vantorel::restoreState (processor.parameters, block.getData(), (int) block.getSize()))
         failRender ("cannot read state " + quoted (stateFile) + ": not a saved " +
                     juce::String (vantorel::identity::productName) + " state");
-
-    processor.setStateInformation (block.getData(), (int) block.getSize());
 }
 
 void OfflineRenderer::checkWrittenFile (const juce::File& file, const AudioFileSpec& expected) const
