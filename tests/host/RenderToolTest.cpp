@@ -375,41 +375,48 @@ INSTANTIATE_TEST_SUITE_P (HandMade, RenderToolKeepsTheFormat,
                                            KeptFormat {"aiff", 8, "AIFF file"}, KeptFormat {"aiff", 32, "AIFF file"},
                                            KeptFormat {"flac", 8, "FLAC file"}, KeptFormat {"flac", 12, "FLAC file"}));
 
-TEST_F (RenderTool, TheLowBitsOfA32BitFileAreProcessedNotDropped)
+TEST_F (RenderTool, A32BitFileIsProcessedAtFullPrecision)
 {
-    // The same music twice, the second with a few of the bits past a float's 24 set: processed,
-    // the two must differ by about that much, as they would in exact arithmetic.
-    const auto coarse = handmade::randomSamples (2, 6000, 24);
-    auto fine = coarse;
+    // The processing is linear: processed separately, the top 24 bits of each sample and the
+    // 8 bits below them must add up to the whole sample processed, to within the rounding of the
+    // three results. A float anywhere on the way would lose the low part (64 steps of 2^-31 and
+    // more at this level); double precision keeps it.
+    const auto high = handmade::randomSamples (2, 6000, 24);
+    auto low = high, whole = high;
     juce::Random random (3);
-    for (auto& channel : fine)
-        for (auto& sample : channel)
-            sample += random.nextInt (128);
+    for (size_t channel = 0; channel < 2; ++channel)
+        for (size_t i = 0; i < high[channel].size(); ++i)
+        {
+            low[channel][i] = random.nextInt (256) - 128;
+            whole[channel][i] = high[channel][i] + low[channel][i];
+        }
 
     const auto render32 = [this] (const handmade::Samples& samples, const char* name)
     {
         const auto input = scratch / (juce::String (name) + ".wav");
         handmade::save (input, handmade::wav ({1, 2, 48000, 8, 32}, handmade::pack (samples, 4, false)));
         const auto output = scratch / (juce::String (name) + "-out.wav");
-        renderOk ({input.getFullPathName(), output.getFullPathName(), "--air", "2", "--weight", "-1"}, output);
+        renderOk (
+            {input.getFullPathName(), output.getFullPathName(), "--air", "2", "--weight", "-1", "--stereo", "mid"},
+            output);
         return testaudio::readIntegers (output);
     };
 
-    const auto a = render32 (coarse, "coarse"), b = render32 (fine, "fine");
+    const auto a = render32 (high, "high"), b = render32 (low, "low"), sum = render32 (whole, "whole");
     ASSERT_EQ (a.size(), 2u);
     ASSERT_EQ (b.size(), 2u);
+    ASSERT_EQ (sum.size(), 2u);
 
-    int64_t largest = 0, total = 0;
+    int64_t worst = 0, lowTotal = 0;
     for (size_t channel = 0; channel < 2; ++channel)
         for (size_t i = 0; i < a[channel].size(); ++i)
         {
-            const auto difference = std::abs ((int64_t) b[channel][i] - (int64_t) a[channel][i]);
-            largest = std::max (largest, difference);
-            total += difference;
+            worst = std::max (worst, std::abs ((int64_t) sum[channel][i] - a[channel][i] - b[channel][i]));
+            lowTotal += std::abs ((int64_t) b[channel][i]);
         }
 
-    EXPECT_GT (total, 0) << "the low bits were lost";
-    EXPECT_LE (largest, 4 * 128) << "more than the low bits changed";
+    EXPECT_GT (lowTotal, 0) << "the low bits were lost on their own";
+    EXPECT_LE (worst, 2) << "in steps of 2^-31";
 }
 
 TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)

@@ -14,22 +14,16 @@
 
 namespace
 {
-/** Hands the processor its blocks. Float buffers, as a host hands them, wherever a float holds
-    every bit of the input; for wider samples (32-bit integer files), double-precision blocks
-    where the processor takes them, and otherwise each sample split into a float and the float
-    remainder, each run through its own identically set processor and the two results added:
-    the processing is linear, so an untouched sample comes back bit for bit. */
+/** Hands the processor its blocks: float buffers, as a host hands them, wherever a float holds
+    every bit of the input, so that such a render equals the plug-in's in any host; double
+    buffers for wider samples (32-bit integer files), which a float would cut short. */
 class BlockProcessor
 {
 public:
-    BlockProcessor (std::unique_ptr<VantorelProcessor> mainProcessor,
-                    std::unique_ptr<VantorelProcessor> remainderProcessor, bool wideInput, int numChannels,
-                    int blockSize)
-        : main (std::move (mainProcessor))
-        , remainder (std::move (remainderProcessor))
-        , useDouble (wideInput && main->supportsDoublePrecisionProcessing())
-        , floatBlock (numChannels, blockSize)
-        , remainderBlock (remainder != nullptr ? numChannels : 0, blockSize)
+    BlockProcessor (VantorelProcessor& processorToUse, bool wideInput, int numChannels, int blockSize)
+        : processor (processorToUse)
+        , useDouble (wideInput)
+        , floatBlock (numChannels, useDouble ? 0 : blockSize)
     {
     }
 
@@ -44,55 +38,32 @@ public:
         if (useDouble)
         {
             juce::AudioBuffer<double> block (chunk.getArrayOfWritePointers(), numChannels, offset, numFrames);
-            run (*main, block);
+            run (block);
             return;
         }
 
+        juce::AudioBuffer<float> block (floatBlock.getArrayOfWritePointers(), numChannels, numFrames);
         for (int channel = 0; channel < numChannels; ++channel)
-        {
-            double* samples = chunk.getWritePointer (channel, offset);
-            float* high = floatBlock.getWritePointer (channel);
-            float* low = remainder != nullptr ? remainderBlock.getWritePointer (channel) : nullptr;
+            std::transform (chunk.getReadPointer (channel, offset), chunk.getReadPointer (channel, offset) + numFrames,
+                            block.getWritePointer (channel), [] (double sample) { return (float) sample; });
 
-            for (int i = 0; i < numFrames; ++i)
-            {
-                high[i] = (float) samples[i];
-                if (low != nullptr)
-                    low[i] = (float) (samples[i] - (double) high[i]); // exact: at most 8 bits remain
-            }
-        }
-
-        juce::AudioBuffer<float> highBlock (floatBlock.getArrayOfWritePointers(), numChannels, numFrames);
-        run (*main, highBlock);
-
-        if (remainder != nullptr)
-        {
-            juce::AudioBuffer<float> lowBlock (remainderBlock.getArrayOfWritePointers(), numChannels, numFrames);
-            run (*remainder, lowBlock);
-        }
+        run (block);
 
         for (int channel = 0; channel < numChannels; ++channel)
-        {
-            double* samples = chunk.getWritePointer (channel, offset);
-            const float* high = floatBlock.getReadPointer (channel);
-            const float* low = remainder != nullptr ? remainderBlock.getReadPointer (channel) : nullptr;
-
-            for (int i = 0; i < numFrames; ++i)
-                samples[i] = (double) high[i] + (low != nullptr ? (double) low[i] : 0.0);
-        }
+            std::copy_n (block.getReadPointer (channel), numFrames, chunk.getWritePointer (channel, offset));
     }
 
 private:
     template <typename Sample>
-    void run (VantorelProcessor& processor, juce::AudioBuffer<Sample>& block)
+    void run (juce::AudioBuffer<Sample>& block)
     {
         const juce::ScopedLock lock (processor.getCallbackLock());
-        static_cast<juce::AudioProcessor&> (processor).processBlock (block, midi);
+        processor.processBlock (block, midi);
     }
 
-    std::unique_ptr<VantorelProcessor> main, remainder;
+    VantorelProcessor& processor;
     const bool useDouble;
-    juce::AudioBuffer<float> floatBlock, remainderBlock;
+    juce::AudioBuffer<float> floatBlock;
     juce::MidiBuffer midi;
 };
 
@@ -156,27 +127,18 @@ void OfflineRenderer::run()
     layout.outputBuses.add (channels);
 
     const bool wide = BlockProcessor::isWide (inputSpec);
-    auto makeProcessor = [&]
-    {
-        auto processor = std::make_unique<VantorelProcessor>();
-        applySettings (*processor);
+    VantorelProcessor processor;
+    applySettings (processor);
 
-        if (!processor->setBusesLayout (layout))
-            failRender ("the processor refused a " + channels.getDescription().toLowerCase() + " layout");
+    if (!processor.setBusesLayout (layout))
+        failRender ("the processor refused a " + channels.getDescription().toLowerCase() + " layout");
 
-        processor->setNonRealtime (true);
-        if (wide && processor->supportsDoublePrecisionProcessing())
-            processor->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
-        processor->setRateAndBufferSizeDetails (inputSpec.sampleRate, options.blockSize);
-        processor->prepareToPlay (inputSpec.sampleRate, options.blockSize);
-        return processor;
-    };
-
-    auto mainProcessor = makeProcessor();
-    const bool split = wide && !mainProcessor->supportsDoublePrecisionProcessing();
-    auto* processorForState = mainProcessor.get();
-    BlockProcessor blockProcessor (std::move (mainProcessor), split ? makeProcessor() : nullptr, wide, numChannels,
-                                   options.blockSize);
+    processor.setNonRealtime (true);
+    if (wide)
+        processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+    processor.setRateAndBufferSizeDetails (inputSpec.sampleRate, options.blockSize);
+    processor.prepareToPlay (inputSpec.sampleRate, options.blockSize);
+    BlockProcessor blockProcessor (processor, wide, numChannels, options.blockSize);
 
     auto& stream = output.open();
     auto writer = AudioFileWriter::create (outputSpec, stream, output.isRegularFile());
@@ -249,7 +211,7 @@ void OfflineRenderer::run()
     if (state != nullptr)
     {
         juce::MemoryBlock block;
-        processorForState->getStateInformation (block);
+        processor.getStateInformation (block);
 
         auto& stateStream = state->open();
         stateStream.write (block.getData(), block.getSize());
