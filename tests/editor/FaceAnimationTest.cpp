@@ -375,7 +375,7 @@ TEST (FaceAnimation, TraceRowsOnTheSnapshot)
 
     // About half-way up at the left end (a quarter of the plot's height above the centre), on the
     // centre line at the right.
-    EXPECT_NEAR (centreRow - 17.7f / 4.0f, traceRow (weight, 100), 1.5f);
+    EXPECT_NEAR ((float) centreRow - 17.7f / 4.0f, (float) traceRow (weight, 100), 1.5f);
     EXPECT_LE (traceRow (weight, 100), centreRow - 3);
     EXPECT_NEAR (centreRow, traceRow (weight, 320), 1);
     EXPECT_NEAR (centreRow, traceRow (weight, 375), 1);
