@@ -1,6 +1,6 @@
 // Runs every registered benchmark, then prints how the engine compares: against the stock
-// JUCE chain doing the same steady stereo work, idle against steady, and denormal input
-// against ordinary input.
+// JUCE chain and the plain per-sample cascade doing the same steady stereo work, double
+// buffers against float ones, idle against steady, and denormal input against ordinary input.
 
 #include <benchmark/benchmark.h>
 
@@ -53,6 +53,20 @@ public:
 
         if (stock > 0.0 && both > 0.0)
             std::printf ("Both mode against the stock JUCE chain: %.2fx (target at least 2x)\n", both / stock);
+
+        const double plain = rate ("plainCascade");
+
+        if (plain > 0.0 && both > 0.0)
+            std::printf ("Both mode against the plain per-sample cascade: %.2fx\n", both / plain);
+
+        for (const char* scene : {"Both", "Mono", "Ramping"})
+        {
+            const double single = rate (std::string ("engine/") + scene);
+            const double twice = rate (std::string ("engineDouble/") + scene);
+
+            if (single > 0.0 && twice > 0.0)
+                std::printf ("Double buffers against float buffers, %s: %.2fx the speed\n", scene, twice / single);
+        }
 
         const double idle = rate ("engine/Idle");
 

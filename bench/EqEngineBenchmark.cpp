@@ -21,7 +21,8 @@ enum class Scene
     bypassed
 };
 
-void engine (benchmark::State& state, Scene scene)
+template <typename Sample>
+void run (benchmark::State& state, Scene scene)
 {
     const bool stereo = scene != Scene::mono;
     const auto mode = scene == Scene::mid    ? StereoMode::mid
@@ -32,7 +33,9 @@ void engine (benchmark::State& state, Scene scene)
     EqEngine e;
     e.prepare (sampleRate, stereo, gains, mode, scene == Scene::bypassed);
 
-    std::vector<float> left = pristine (0), right = pristine (1);
+    const std::vector<Sample> cleanLeft (pristine (0).begin(), pristine (0).end());
+    const std::vector<Sample> cleanRight (pristine (1).begin(), pristine (1).end());
+    std::vector<Sample> left = cleanLeft, right = cleanRight;
     bool flip = false;
 
     for (auto _ : state)
@@ -46,8 +49,8 @@ void engine (benchmark::State& state, Scene scene)
         // An idle engine leaves the buffer as it is, so there is nothing to restore.
         if (scene != Scene::idle)
         {
-            std::copy (pristine (0).begin(), pristine (0).end(), left.begin());
-            std::copy (pristine (1).begin(), pristine (1).end(), right.begin());
+            std::copy (cleanLeft.begin(), cleanLeft.end(), left.begin());
+            std::copy (cleanRight.begin(), cleanRight.end(), right.begin());
         }
 
         e.process (left.data(), stereo ? right.data() : nullptr, blockSize);
@@ -58,6 +61,17 @@ void engine (benchmark::State& state, Scene scene)
 
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+
+void engine (benchmark::State& state, Scene scene)
+{
+    run<float> (state, scene);
+}
+
+// The path a 64-bit host takes: the same engine on double buffers.
+void engineDouble (benchmark::State& state, Scene scene)
+{
+    run<double> (state, scene);
+}
 } // namespace
 
 BENCHMARK_CAPTURE (engine, Both, Scene::both);
@@ -67,3 +81,6 @@ BENCHMARK_CAPTURE (engine, Ramping, Scene::ramping);
 BENCHMARK_CAPTURE (engine, Mono, Scene::mono);
 BENCHMARK_CAPTURE (engine, Idle, Scene::idle);
 BENCHMARK_CAPTURE (engine, Bypassed, Scene::bypassed);
+BENCHMARK_CAPTURE (engineDouble, Both, Scene::both);
+BENCHMARK_CAPTURE (engineDouble, Mono, Scene::mono);
+BENCHMARK_CAPTURE (engineDouble, Ramping, Scene::ramping);

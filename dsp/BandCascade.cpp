@@ -80,24 +80,27 @@ bool BandCascade::stepGains() noexcept
     return true;
 }
 
+bool BandCascade::stateIsFinite() const noexcept
+{
+    bool finite = true;
+
+    for (const auto& s : state)
+        finite = finite && std::isfinite (s.s1) && std::isfinite (s.s2);
+
+    return finite;
+}
+
 void BandCascade::updateActivity() noexcept
 {
     // A NaN or infinity from upstream would otherwise stay in the state for ever
     // and keep the whole bus silent; drop it so the path recovers by itself.
+    if (!stateIsFinite())
+        state = {};
+
     bool stateIsZero = true;
-    bool stateIsFinite = true;
 
     for (const auto& s : state)
-    {
         stateIsZero = stateIsZero && s.s1 == 0.0 && s.s2 == 0.0;
-        stateIsFinite = stateIsFinite && std::isfinite (s.s1) && std::isfinite (s.s2);
-    }
-
-    if (!stateIsFinite)
-    {
-        state = {};
-        stateIsZero = true;
-    }
 
     bool gainsAreZero = true;
 
@@ -105,6 +108,28 @@ void BandCascade::updateActivity() noexcept
         gainsAreZero = gainsAreZero && g == 0.0;
 
     active = !gainsAreZero || rampRemaining > 0 || !stateIsZero;
+}
+
+bool BandCascade::isSteady() const noexcept
+{
+    if (rampRemaining > 0 || !stateIsFinite())
+        return false;
+
+    // An idle cascade stays idle; an active one stays active only while a gain holds it.
+    if (!active)
+        return true;
+
+    bool held = false;
+
+    for (auto g : currentGains)
+    {
+        if (!(std::abs (g) <= steadyGainLimitDb))
+            return false;
+
+        held = held || g != 0.0;
+    }
+
+    return held;
 }
 
 void BandCascade::snapToTargets() noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandTable.h"
+#include "SectionStep.h"
 
 #include <array>
 #include <cstddef>
@@ -16,10 +17,7 @@ struct BandCascade
     static constexpr int controlPeriod = 32;
     static constexpr double rampSeconds = 0.04;
 
-    struct SectionState
-    {
-        double s1 = 0.0, s2 = 0.0;
-    };
+    using SectionState = vantorel::SectionState;
 
     double sampleRate = 48000.0;
     BandGains currentGains {};
@@ -45,25 +43,30 @@ struct BandCascade
     /** Ends any ramp at once, redesigns and clears the filter state. */
     void snapToTargets() noexcept;
 
-    /** Transposed direct form II through the six sections, band 0 first. */
+    /** The six sections in band order, band 0 first. The engine runs the same steps
+        through a SectionBank. */
     inline double processSample (double x) noexcept
     {
-        for (int n = 0; n < numBands; ++n)
-        {
-            const auto& c = sections[(std::size_t) n];
-            auto& s = state[(std::size_t) n];
-            const double y = c.b0 * x + s.s1;
-            s.s1 = c.b1 * x - c.a1 * y + s.s2;
-            s.s2 = c.b2 * x - c.a2 * y;
-            x = y;
-        }
+        for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
+            x = stepSection (sections[n], state[n], x);
+
         return x;
     }
 
-    int rampLengthInPeriods() const noexcept;
+    /** True while control periods would change nothing here: no ramp, and a state that
+        stays finite because it is fed finite samples and either runs at gains that hold
+        it active or is idle. */
+    bool isSteady() const noexcept;
 
+private:
+    // Far beyond the faders' 3 dB: a section at such a gain (or a NaN one) could overflow on
+    // finite input, so it takes the control periods' finiteness test.
+    static constexpr double steadyGainLimitDb = 24.0;
+
+    int rampLengthInPeriods() const noexcept;
     bool stepGains() noexcept;      // the ramp part of advanceRamp; true when the sections need redesigning
     void updateActivity() noexcept; // the activity test of advanceRamp
+    bool stateIsFinite() const noexcept;
 };
 
 } // namespace vantorel

@@ -18,7 +18,6 @@ void EqEngine::prepare (double newSampleRate, bool isStereoCapable, const BandGa
     mainCascade.sampleRate = newSampleRate;
     sideCascade.sampleRate = newSampleRate;
 
-    rampPhase = 0;
     bypassStep = 1.0 / std::max (newSampleRate * crossfadeSeconds, 1.0);
 
     setGains (gains, mode);
@@ -85,13 +84,13 @@ inline double EqEngine::advanceCrossfade() noexcept
 }
 
 // The buffer still holds sample i's dry input when its wet value is written.
-template <EqEngine::Fade fade>
-inline void EqEngine::writeStereo (float* left, float* right, int i, double wetL, double wetR) noexcept
+template <EqEngine::Fade fade, typename Sample>
+inline void EqEngine::writeStereo (Sample* left, Sample* right, int i, double wetL, double wetR) noexcept
 {
     if constexpr (fade == Fade::wet)
     {
-        left[i] = (float) wetL;
-        right[i] = (float) wetR;
+        left[i] = (Sample) wetL;
+        right[i] = (Sample) wetR;
     }
     else if constexpr (fade == Fade::moving)
     {
@@ -101,23 +100,23 @@ inline void EqEngine::writeStereo (float* left, float* right, int i, double wetL
 
         if (mix == 0.0)
         {
-            left[i] = (float) wetL;
-            right[i] = (float) wetR;
+            left[i] = (Sample) wetL;
+            right[i] = (Sample) wetR;
         }
         else if (mix < 1.0)
         {
-            left[i] = (float) (wetL + (dryL - wetL) * mix);
-            right[i] = (float) (wetR + (dryR - wetR) * mix);
+            left[i] = (Sample) (wetL + (dryL - wetL) * mix);
+            right[i] = (Sample) (wetR + (dryR - wetR) * mix);
         }
     }
 }
 
-template <EqEngine::Fade fade>
-inline void EqEngine::writeMono (float* left, int i, double wetL) noexcept
+template <EqEngine::Fade fade, typename Sample>
+inline void EqEngine::writeMono (Sample* left, int i, double wetL) noexcept
 {
     if constexpr (fade == Fade::wet)
     {
-        left[i] = (float) wetL;
+        left[i] = (Sample) wetL;
     }
     else if constexpr (fade == Fade::moving)
     {
@@ -125,27 +124,41 @@ inline void EqEngine::writeMono (float* left, int i, double wetL) noexcept
         const double mix = advanceCrossfade();
 
         if (mix == 0.0)
-            left[i] = (float) wetL;
+            left[i] = (Sample) wetL;
         else if (mix < 1.0)
-            left[i] = (float) (wetL + (dryL - wetL) * mix);
+            left[i] = (Sample) (wetL + (dryL - wetL) * mix);
     }
+}
+
+// With no cascade running the wet signal is the dry one, so whatever the crossfade the
+// samples stay as they are, to the bit: also double-precision ones, which decoding mid and
+// side would round, and infinities, which the mix would turn into NaN. Only the crossfade
+// moves on.
+template <EqEngine::Fade fade>
+inline void EqEngine::passThrough (int numSamples) noexcept
+{
+    if constexpr (fade == Fade::moving)
+        for (int i = 0; i < numSamples; ++i)
+            advanceCrossfade();
 }
 
 namespace
 {
-inline double midOf (const float* left, const float* right, int i) noexcept
+template <typename Sample>
+inline double midOf (const Sample* left, const Sample* right, int i) noexcept
 {
     return ((double) left[i] + (double) right[i]) * 0.5;
 }
 
-inline double sideOf (const float* left, const float* right, int i) noexcept
+template <typename Sample>
+inline double sideOf (const Sample* left, const Sample* right, int i) noexcept
 {
     return ((double) left[i] - (double) right[i]) * 0.5;
 }
 } // namespace
 
-template <EqEngine::Fade fade>
-void EqEngine::processStretch (float* left, float* right, int numSamples) noexcept
+template <EqEngine::Fade fade, typename Sample>
+void EqEngine::processStretch (Sample* left, Sample* right, int numSamples) noexcept
 {
     const bool mainOn = mainCascade.active;
     const bool sideOn = sideCascade.active;
@@ -162,19 +175,18 @@ void EqEngine::processStretch (float* left, float* right, int numSamples) noexce
         }
         else
         {
-            for (int i = 0; i < numSamples; ++i)
-                writeMono<fade> (left, i, (double) left[i]);
+            passThrough<fade> (numSamples);
         }
     }
     else if (mainOn && sideOn)
     {
         SectionBank<PairLane> bank (mainCascade, sideCascade);
         bank.run (
-            numSamples, [&] (int i) { return PairLane::make (midOf (left, right, i), sideOf (left, right, i)); },
-            [&] (int i, PairLane::Value y)
+            numSamples, [&] (int i) { return makePair (midOf (left, right, i), sideOf (left, right, i)); },
+            [&] (int i, PairValue y)
             {
-                const double mid = PairLane::first (y);
-                const double side = PairLane::second (y);
+                const double mid = firstOf (y);
+                const double side = secondOf (y);
                 writeStereo<fade> (left, right, i, mid + side, mid - side);
             });
         bank.storeState (mainCascade, sideCascade);
@@ -205,58 +217,43 @@ void EqEngine::processStretch (float* left, float* right, int numSamples) noexce
     }
     else
     {
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double mid = midOf (left, right, i);
-            const double side = sideOf (left, right, i);
-            writeStereo<fade> (left, right, i, mid + side, mid - side);
-        }
+        passThrough<fade> (numSamples);
     }
 }
 
 namespace
 {
-bool isSteady (const BandCascade& c) noexcept
+// The exponent bits, all set in infinities and NaNs only.
+template <typename Sample>
+struct ExponentBits;
+
+template <>
+struct ExponentBits<float>
 {
-    if (c.rampRemaining > 0)
-        return false;
+    using Bits = uint32_t;
+    static constexpr Bits mask = 0x7f800000u;
+};
 
-    bool finite = true;
-
-    for (const auto& s : c.state)
-        finite = finite && std::isfinite (s.s1) && std::isfinite (s.s2);
-
-    if (!finite)
-        return false;
-
-    // An idle cascade stays idle; an active one stays active only while a gain holds it.
-    // Gains far outside the faders' range (or NaN) take the careful path.
-    if (!c.active)
-        return true;
-
-    bool held = false;
-
-    for (auto g : c.currentGains)
-    {
-        if (!(std::abs (g) <= 24.0))
-            return false;
-
-        held = held || g != 0.0;
-    }
-
-    return held;
-}
-
-bool allFinite (const float* x, int numSamples) noexcept
+template <>
+struct ExponentBits<double>
 {
-    // Bit test rather than std::isfinite, so that the loop vectorises.
-    uint32_t seen = 0;
+    using Bits = uint64_t;
+    static constexpr Bits mask = 0x7ff0000000000000u;
+};
+
+// A bit test rather than std::isfinite, so that the loop vectorises.
+template <typename Sample>
+bool allFinite (const Sample* x, int numSamples) noexcept
+{
+    using Bits = typename ExponentBits<Sample>::Bits;
+    constexpr Bits exponent = ExponentBits<Sample>::mask;
+    Bits seen = 0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        uint32_t bits;
+        Bits bits;
         std::memcpy (&bits, x + i, sizeof bits);
-        seen |= (bits & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+        seen |= (bits & exponent) == exponent ? 1u : 0u;
     }
 
     return seen == 0;
@@ -267,16 +264,19 @@ bool allFinite (const float* x, int numSamples) noexcept
 // nothing while every cascade that runs holds a non-zero gain and its state stays finite.
 // The state of a stable section fed finite samples stays finite, so then the rest of the
 // block can run as one stretch, without stopping the sections every 32 samples.
-bool EqEngine::controlPeriodsWouldChangeNothing (const float* left, const float* right, int numSamples) const noexcept
+template <typename Sample>
+bool EqEngine::controlPeriodsWouldChangeNothing (const Sample* left, const Sample* right, int numSamples) const noexcept
 {
-    return isSteady (mainCascade) && isSteady (sideCascade) && allFinite (left, numSamples) &&
+    return mainCascade.isSteady() && sideCascade.isSteady() && allFinite (left, numSamples) &&
            (right == nullptr || allFinite (right, numSamples));
 }
 
-void EqEngine::process (float* left, float* right, int numSamples) noexcept
+template <typename Sample>
+void EqEngine::process (Sample* left, Sample* right, int numSamples) noexcept
 {
-    // An empty block leaves everything as it was, the control-period count included.
-    if (numSamples <= 0)
+    // An empty block leaves everything as it was, the control-period count included; so
+    // does a block at a rate no section can be designed for.
+    if (numSamples <= 0 || !isUsableRate (sampleRate))
         return;
 
     if (isIdle())
@@ -293,8 +293,8 @@ void EqEngine::process (float* left, float* right, int numSamples) noexcept
             sideCascade.advanceRampAlongside (mainCascade);
         }
 
-        float* l = left + done;
-        float* r = right != nullptr ? right + done : nullptr;
+        Sample* l = left + done;
+        Sample* r = right != nullptr ? right + done : nullptr;
         int stretch = std::min (numSamples - done, BandCascade::controlPeriod - rampPhase);
 
         if (stretch < numSamples - done && controlPeriodsWouldChangeNothing (l, r, numSamples - done))
@@ -317,5 +317,8 @@ void EqEngine::process (float* left, float* right, int numSamples) noexcept
         rampPhase = (rampPhase + stretch) % BandCascade::controlPeriod;
     }
 }
+
+template void EqEngine::process (float*, float*, int) noexcept;
+template void EqEngine::process (double*, double*, int) noexcept;
 
 } // namespace vantorel

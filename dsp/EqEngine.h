@@ -15,6 +15,14 @@ struct EqEngine
 {
     static constexpr double crossfadeSeconds = 0.02;
 
+    /** Rates the section design is stable and finite at, with a wide margin. A host that
+        prepares with anything else (0, negative, NaN, infinite) gets its audio back
+        untouched until it prepares with a usable rate. */
+    static constexpr double lowestUsableRate = 1.0;
+    static constexpr double highestUsableRate = 1.0e7;
+
+    static bool isUsableRate (double rate) noexcept { return rate >= lowestUsableRate && rate <= highestUsableRate; }
+
     double sampleRate = 48000.0;
     bool stereoCapable = true;
     BandCascade mainCascade;
@@ -33,8 +41,11 @@ struct EqEngine
 
     void setBypassed (bool shouldBeBypassed) noexcept { bypassTarget = shouldBeBypassed ? 1.0 : 0.0; }
 
-    /** Processes in place; right is null for mono. */
-    void process (float* left, float* right, int numSamples) noexcept;
+    /** Processes in place; right is null for mono. Leaves the samples as they are while the
+        rate is not usable. The arithmetic is double precision whatever the samples are, so
+        single-precision buffers differ from double ones only by the final rounding. */
+    template <typename Sample>
+    void process (Sample* left, Sample* right, int numSamples) noexcept;
 
     bool isIdle() const noexcept { return !mainCascade.active && !sideCascade.active && bypassMix == bypassTarget; }
 
@@ -42,17 +53,22 @@ private:
     enum class Fade;
 
     Fade fadeForStretch() const noexcept;
-    bool controlPeriodsWouldChangeNothing (const float* left, const float* right, int numSamples) const noexcept;
     double advanceCrossfade() noexcept;
 
-    template <Fade fade>
-    void processStretch (float* left, float* right, int numSamples) noexcept;
+    template <typename Sample>
+    bool controlPeriodsWouldChangeNothing (const Sample* left, const Sample* right, int numSamples) const noexcept;
+
+    template <Fade fade, typename Sample>
+    void processStretch (Sample* left, Sample* right, int numSamples) noexcept;
+
+    template <Fade fade, typename Sample>
+    void writeStereo (Sample* left, Sample* right, int i, double wetL, double wetR) noexcept;
+
+    template <Fade fade, typename Sample>
+    void writeMono (Sample* left, int i, double wetL) noexcept;
 
     template <Fade fade>
-    void writeStereo (float* left, float* right, int i, double wetL, double wetR) noexcept;
-
-    template <Fade fade>
-    void writeMono (float* left, int i, double wetL) noexcept;
+    void passThrough (int numSamples) noexcept;
 };
 
 } // namespace vantorel

@@ -20,8 +20,9 @@ struct SectionCoefficients
 /** Squared magnitude of the analog prototype at atFrequency (Hz). */
 double prototypeMagnitudeSquared (BandType type, double f0, double q, double gainDb, double atFrequency) noexcept;
 
-/** A digital section whose magnitude equals the prototype's at 0 Hz, fs/2 and near f0,
-    with the prototype's poles mapped by the exponential rule. 0 dB gives the identity. */
+/** A digital section whose magnitude equals the prototype's at 0 Hz, fs/2 and near f0
+    (at fs/4 when f0 is at or above fs/2), with the prototype's poles mapped by the
+    exponential rule. 0 dB gives the identity. */
 SectionCoefficients designMatchedSection (BandType type, double f0, double q, double gainDb,
                                           double sampleRate) noexcept;
 

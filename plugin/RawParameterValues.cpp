@@ -38,15 +38,9 @@ StereoMode RawParameterValues::stereoModeFromValue (float value) noexcept
     if (value >= 2.0f)
         return StereoMode::side;
 
-    // Written out rather than left to the floating-point rounding mode, which a host may change.
-    const float below = std::floor (value);
-    const float fraction = value - below;
-    auto index = (int) below;
-
-    if (fraction > 0.5f || (fraction == 0.5f && index % 2 != 0))
-        ++index;
-
-    return static_cast<StereoMode> (index);
+    // Halves to even under the default rounding mode; the choice itself only ever holds
+    // whole indices, which no rounding mode changes.
+    return static_cast<StereoMode> ((int) std::nearbyint (value));
 }
 
 } // namespace vantorel

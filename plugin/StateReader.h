@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
@@ -9,13 +9,15 @@ namespace vantorel
 /** Reads a saved state block written by the framework's binary XML writer, as
     juce::AudioProcessor::getXmlFromBinary does, but refuses first what would make the
     framework's XML reader misbehave on a damaged block: text that is not valid UTF-8
-    (it reads past the end of it) and a processing instruction anywhere but in the
-    leading prolog (it never returns). Our own blocks hold neither. Returns nullptr for
-    any block that cannot be read. */
+    (it reads past the end of it), a processing instruction anywhere but in the leading
+    prolog (it never returns), and elements nested deeper than ours (it recurses once per
+    level, and some thousands overflow the stack). Returns nullptr for any block that
+    cannot be read. */
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
-/** Reads a stored value text as juce::String::getDoubleValue does, except that an exponent
-    too long for an int (which JUCE's parser overflows) reads as the largest one it takes,
-    so the value comes out as infinity or zero, as it should. */
-double readStoredNumber (const juce::String& text);
+/** Restores a saved block into the parameter tree: reads it as readStateXml does and, when
+    its root is the tree's own type, sets each parameter that it lists through the parameter
+    itself (with the host told), leaving the others as they are. Returns false, and changes
+    nothing, for a block that it refuses. */
+bool restoreState (juce::AudioProcessorValueTreeState& tree, const void* data, int sizeInBytes);
 } // namespace vantorel

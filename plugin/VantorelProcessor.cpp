@@ -67,7 +67,11 @@ bool VantorelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) cons
 void VantorelProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSamplesPerBlock*/)
 {
     stereoCapable = getTotalNumOutputChannels() > 1;
-    currentSampleRate.store (sampleRate, relaxed);
+
+    // The face's clock and the transport divide by the published rate: keep the last usable one.
+    if (EqEngine::isUsableRate (sampleRate))
+        currentSampleRate.store (sampleRate, relaxed);
+
     engine.prepare (sampleRate, stereoCapable, rawValues.readGains(), rawValues.readStereoMode(),
                     rawValues.readBypass());
 }
@@ -77,12 +81,23 @@ void VantorelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     processAudio (buffer, false);
 }
 
+void VantorelProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, false);
+}
+
 void VantorelProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     processAudio (buffer, true);
 }
 
-void VantorelProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+void VantorelProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, true);
+}
+
+template <typename Sample>
+void VantorelProcessor::processAudio (juce::AudioBuffer<Sample>& buffer, bool hostBypassed) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
 
@@ -103,8 +118,8 @@ void VantorelProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hos
     engine.setGains (rawValues.readGains(), rawValues.readStereoMode());
     engine.setBypassed (hostBypassed || rawValues.readBypass());
 
-    float* left = buffer.getWritePointer (0);
-    float* right = stereoCapable && numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+    Sample* left = buffer.getWritePointer (0);
+    Sample* right = stereoCapable && numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
     engine.process (left, right, numSamples);
 
     outputLevel.store (measureLevel (buffer), relaxed);
@@ -130,15 +145,16 @@ void VantorelProcessor::captureTransport() noexcept
     transportValid.store (false, relaxed);
 }
 
-float VantorelProcessor::measureLevel (const juce::AudioBuffer<float>& buffer) noexcept
+template <typename Sample>
+float VantorelProcessor::measureLevel (const juce::AudioBuffer<Sample>& buffer) noexcept
 {
-    // JUCE's per-channel RMS squares in single precision and sums in double.
+    // JUCE's per-channel RMS squares in the buffer's precision and sums in double.
     const int numChannels = buffer.getNumChannels();
     float sumOfSquares = 0.0f;
 
     for (int channel = 0; channel < numChannels; ++channel)
     {
-        const float rms = buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
+        const auto rms = (float) buffer.getRMSLevel (channel, 0, buffer.getNumSamples());
         sumOfSquares += rms * rms;
     }
 
@@ -160,52 +176,7 @@ void VantorelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = readStateXml (data, sizeInBytes);
-
-    // Exact match: XmlElement::hasTagName would also take "state".
-    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
-        return;
-
-    // Each listed parameter is set through the parameter itself, as the framework's own
-    // restore does, rather than by replacing the tree: JUCE's replaceState resets what a
-    // block does not list, and a merged copy of the tree would write stale values over
-    // automation that lands meanwhile. The tree then takes the applied value, limited to
-    // the range, not the stored text. Unknown children are ignored and never saved.
-    auto findParameter = [&xml] (const char* id) -> const juce::XmlElement*
-    {
-        for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
-            if (child->getStringAttribute ("id") == id)
-                return child;
-
-        return nullptr;
-    };
-
-    for (const auto* id : params::ids)
-    {
-        const auto* stored = findParameter (id);
-
-        if (stored == nullptr)
-            continue;
-
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter (id));
-        jassert (parameter != nullptr);
-
-        // No value gives the default; so does a "nan", which the range limit would let
-        // through and which would silence a band for good.
-        auto value = parameter->convertFrom0to1 (parameter->getDefaultValue());
-
-        if (stored->hasAttribute ("value"))
-        {
-            const auto storedValue = (float) readStoredNumber (stored->getStringAttribute ("value"));
-            if (!std::isnan (storedValue))
-                value = storedValue;
-        }
-
-        const auto normalised = parameter->convertTo0to1 (value);
-
-        if (normalised != parameter->getValue())
-            parameter->setValueNotifyingHost (normalised);
-    }
+    restoreState (parameters, data, sizeInBytes);
 }
 
 juce::AudioProcessorParameter* VantorelProcessor::getBypassParameter() const

@@ -22,10 +22,12 @@ public:
     void releaseResources() override {}
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    using juce::AudioProcessor::processBlock;
-    using juce::AudioProcessor::processBlockBypassed;
+    // Hosts with a 64-bit mix engine hand double buffers: the engine works in double anyway.
+    bool supportsDoublePrecisionProcessing() const override { return true; }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
@@ -38,7 +40,8 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // Hosts list the one program by name; Steinberg's validator fails an empty one.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
 
     void getStateInformation (juce::MemoryBlock& destData) override;
@@ -62,9 +65,12 @@ public:
 private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    void processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
+    template <typename Sample>
+    void processAudio (juce::AudioBuffer<Sample>& buffer, bool hostBypassed) noexcept;
     void captureTransport() noexcept;
-    static float measureLevel (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    template <typename Sample>
+    static float measureLevel (const juce::AudioBuffer<Sample>& buffer) noexcept;
 
     vantorel::RawParameterValues rawValues;
     vantorel::EqEngine engine;

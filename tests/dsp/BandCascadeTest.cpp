@@ -45,8 +45,6 @@ TEST (BandCascade, RampLengthFollowsTheRate)
     {
         BandCascade cascade;
         cascade.sampleRate = c.sampleRate;
-        EXPECT_EQ (cascade.rampLengthInPeriods(), c.periods) << c.sampleRate;
-
         cascade.setTargetGains (voiceAt (3.0));
         EXPECT_EQ (cascade.rampRemaining, c.periods) << c.sampleRate;
         EXPECT_TRUE (cascade.active);
@@ -54,7 +52,8 @@ TEST (BandCascade, RampLengthFollowsTheRate)
 
     BandCascade absurd;
     absurd.sampleRate = 1.0e300;
-    EXPECT_EQ (absurd.rampLengthInPeriods(), std::numeric_limits<int32_t>::max());
+    absurd.setTargetGains (voiceAt (3.0));
+    EXPECT_EQ (absurd.rampRemaining, std::numeric_limits<int32_t>::max());
 }
 
 TEST (BandCascade, RampStepsLinearlyAndLandsExactly)

@@ -1,6 +1,7 @@
 // The engine's inner loops are free to be arranged for speed, but the numbers must be
 // those of the plain per-sample steps. This file keeps those steps written out the
-// simple way and runs both on random scenes: every output sample must match to the bit.
+// simple way and runs both on random scenes, on single- and double-precision buffers:
+// every output sample must match to the bit.
 
 #include "EqEngine.h"
 #include "TestSignals.h"
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <type_traits>
+#include <vector>
 
 using namespace vantorel;
 
@@ -154,7 +157,14 @@ struct PlainEngine
         side.advance();
     }
 
-    void process (float* left, float* right, int count)
+    void advanceMix()
+    {
+        if (mix != mixTarget)
+            mix = mixTarget > mix ? std::min (mix + mixStep, mixTarget) : std::max (mix - mixStep, mixTarget);
+    }
+
+    template <typename Sample>
+    void process (Sample* left, Sample* right, int count)
     {
         if (count <= 0)
             return;
@@ -171,6 +181,14 @@ struct PlainEngine
             {
                 main.advance();
                 side.advance();
+            }
+
+            // No cascade running: the samples stay as they are and only the crossfade moves.
+            if (!main.active && (right == nullptr || !side.active))
+            {
+                advanceMix();
+                phase = (phase + 1) % 32;
+                continue;
             }
 
             const double dryL = left[i];
@@ -196,22 +214,21 @@ struct PlainEngine
                 wetL = main.process (dryL);
             }
 
-            if (mix != mixTarget)
-                mix = mixTarget > mix ? std::min (mix + mixStep, mixTarget) : std::max (mix - mixStep, mixTarget);
+            advanceMix();
 
             if (mix == 0.0)
             {
-                left[i] = (float) wetL;
+                left[i] = (Sample) wetL;
 
                 if (right != nullptr)
-                    right[i] = (float) wetR;
+                    right[i] = (Sample) wetR;
             }
             else if (mix < 1.0)
             {
-                left[i] = (float) (wetL + (dryL - wetL) * mix);
+                left[i] = (Sample) (wetL + (dryL - wetL) * mix);
 
                 if (right != nullptr)
-                    right[i] = (float) (wetR + (dryR - wetR) * mix);
+                    right[i] = (Sample) (wetR + (dryR - wetR) * mix);
             }
 
             phase = (phase + 1) % 32;
@@ -219,9 +236,25 @@ struct PlainEngine
     }
 };
 
-bool sameSample (float a, float b)
+template <typename Sample>
+bool sameSample (Sample a, Sample b)
 {
     return std::memcmp (&a, &b, sizeof a) == 0 || (std::isnan (a) && std::isnan (b));
+}
+
+// Noise at the given amplitude; in double precision with bits below single precision,
+// so that the double path cannot pass by rounding to float on the way.
+template <typename Sample>
+std::vector<Sample> noiseOf (int n, uint32_t seed, float amplitude)
+{
+    const auto single = vantorel::testing::noise (n, seed, amplitude);
+    std::vector<Sample> out (single.begin(), single.end());
+
+    if constexpr (std::is_same_v<Sample, double>)
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] += (double) amplitude * 1.0e-9 * (double) (i % 7);
+
+    return out;
 }
 
 struct Scene
@@ -232,7 +265,8 @@ struct Scene
 };
 } // namespace
 
-TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
+template <typename Sample>
+void runRandomScenes()
 {
     const Scene scenes[] = {
         {1, 48000.0, true},  {2, 44100.0, true},  {3, 96000.0, true}, {4, 22050.0, true},
@@ -268,7 +302,7 @@ TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
         engine.prepare (scene.rate, scene.stereo, gains, mode, bypassed);
         plain.prepare (scene.rate, scene.stereo, gains, mode, bypassed);
 
-        std::vector<float> l, r, pl, pr;
+        std::vector<Sample> l, r, pl, pr;
 
         for (int block = 0; block < 400; ++block)
         {
@@ -294,15 +328,15 @@ TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
 
             const int n = chance (0.1) ? std::uniform_int_distribution<int> (0, 3) (rng)
                                        : std::uniform_int_distribution<int> (1, 700) (rng);
-            l = vantorel::testing::noise (n, rng(), chance (0.5) ? 1.0f : 0.01f);
-            r = vantorel::testing::noise (n, rng(), 0.5f);
+            l = noiseOf<Sample> (n, (uint32_t) rng(), chance (0.5) ? 1.0f : 0.01f);
+            r = noiseOf<Sample> (n, (uint32_t) rng(), 0.5f);
 
             if (chance (0.15))
-                std::fill (l.begin(), l.end(), 0.0f), std::fill (r.begin(), r.end(), 0.0f);
+                std::fill (l.begin(), l.end(), Sample {}), std::fill (r.begin(), r.end(), Sample {});
 
             if (n > 0 && chance (0.02))
                 l[(std::size_t) (rng() % (unsigned) n)] =
-                    chance (0.5) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+                    chance (0.5) ? std::numeric_limits<Sample>::quiet_NaN() : std::numeric_limits<Sample>::infinity();
 
             pl = l;
             pr = r;
@@ -322,4 +356,14 @@ TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
             ASSERT_EQ (engine.sideCascade.active, plain.side.active) << block;
         }
     }
+}
+
+TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBit)
+{
+    runRandomScenes<float>();
+}
+
+TEST (EqEngineReference, RandomScenesMatchThePlainStepsToTheBitInDoublePrecision)
+{
+    runRandomScenes<double>();
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -560,4 +561,99 @@ TEST (EqEngine, OneBadSampleDoesNotPoisonTheOutput)
                                c.stereo ? r : std::vector<float> (dry.right.begin() + 1024, dry.right.end())));
         EXPECT_FALSE (allFinite (s.left)) << "the bad stretch itself is not hidden";
     }
+}
+
+//==============================================================================
+TEST (EqEngine, UnusableRatePassesTheAudioThroughUntilAUsableOneArrives)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double rates[] = {0.0, -0.0,   -48000.0, nan, inf, -inf, std::numeric_limits<double>::denorm_min(),
+                            0.5, 1.0e300};
+
+    for (double rate : rates)
+        for (bool stereo : {true, false})
+        {
+            SCOPED_TRACE (::testing::Message() << rate << " Hz, stereo " << stereo);
+            auto e = prepared (rate, stereo, someGains, StereoMode::both, false);
+            Stereo s {noise (3000, 40), noise (3000, 41)};
+            const Stereo dry = s;
+            e.setBypassed (true); // a fade asked for meanwhile does not start either
+            run (e, s.left, stereo ? &s.right : nullptr, {1, 100, 512});
+            e.setBypassed (false);
+            run (e, s.left, stereo ? &s.right : nullptr, {512});
+
+            EXPECT_TRUE (sameBits (s.left, dry.left));
+            EXPECT_TRUE (sameBits (s.right, dry.right));
+
+            // A usable rate afterwards gives what a freshly prepared engine gives.
+            e.prepare (fs, stereo, someGains, StereoMode::both, false);
+            auto fresh = prepared (fs, stereo, someGains);
+            Stereo a {noise (3000, 42), noise (3000, 43)}, b = a;
+            run (e, a.left, stereo ? &a.right : nullptr);
+            run (fresh, b.left, stereo ? &b.right : nullptr);
+            EXPECT_TRUE (sameBits (a.left, b.left) && sameBits (a.right, b.right));
+            EXPECT_FALSE (sameBits (a.left, noise (3000, 42))) << "and it equalises";
+        }
+
+    for (double rate : {1.0, 8000.0, 768000.0, 1.0e7})
+        EXPECT_TRUE (EqEngine::isUsableRate (rate)) << rate;
+}
+
+//==============================================================================
+// The fault as a listener met it: air asked to boost cut the top of a 22.05 kHz render.
+TEST (EqEngine, AirAtLowRatesMovesTheTopTheWayItIsAsked)
+{
+    for (double rate : {8000.0, 16000.0, 22050.0, 24000.0})
+        for (double db : {3.0, -3.0})
+        {
+            SCOPED_TRACE (::testing::Message() << db << " dB at " << rate << " Hz");
+            auto e = prepared (rate, false, bandAt (5, db));
+            const double probe = rate / 8.0;
+            auto x = sine ((int) rate, probe, rate);
+            const auto dry = x;
+            run (e, x, nullptr);
+
+            const auto half = x.size() / 2;
+            const double gain = decibels (rms (x, half, x.size()) / rms (dry, half, dry.size()));
+            const double prototype =
+                10.0 * std::log10 (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, db, probe));
+            EXPECT_GT (gain * db, 0.0);
+            EXPECT_NEAR (gain, prototype, 0.3);
+        }
+}
+
+//==============================================================================
+// While the crossfade moves, a flat engine still leaves every sample as it was: in double
+// precision too, where decoding mid and side would round, and with an infinity on one
+// channel, which the decoded pair would have smeared into the other as NaN.
+template <typename Sample>
+void expectFlatCrossfadeUntouched()
+{
+    auto e = prepared (fs, true, {});
+    e.setBypassed (true);
+    std::vector<Sample> left (2000), right (2000);
+    const auto l = noise (2000, 50), r = noise (2000, 51);
+
+    for (std::size_t i = 0; i < left.size(); ++i)
+    {
+        left[i] = (Sample) l[i] + (Sample) 1.0e-12 * (Sample) (i % 3);
+        right[i] = (Sample) r[i];
+    }
+
+    left[10] = std::numeric_limits<Sample>::infinity();
+    const auto dryLeft = left, dryRight = right;
+
+    e.process (left.data(), right.data(), 500);
+    e.setBypassed (false);
+    e.process (left.data() + 500, right.data() + 500, 1500);
+
+    EXPECT_EQ (std::memcmp (left.data(), dryLeft.data(), left.size() * sizeof (Sample)), 0);
+    EXPECT_EQ (std::memcmp (right.data(), dryRight.data(), right.size() * sizeof (Sample)), 0);
+    EXPECT_TRUE (e.isIdle());
+}
+
+TEST (EqEngine, FlatCrossfadeLeavesEverySampleAsItWas)
+{
+    expectFlatCrossfadeUntouched<float>();
+    expectFlatCrossfadeUntouched<double>();
 }

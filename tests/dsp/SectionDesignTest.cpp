@@ -80,6 +80,16 @@ struct Shape
     BandType type;
     double f0, q;
 };
+
+// Near the corner, 0.45 fs for a corner close to Nyquist, fs / 4 for one at or above it.
+double matchFrequency (double f0, double fs)
+{
+    return f0 >= 0.5 * fs ? 0.25 * fs : std::min (0.45 * fs, f0);
+}
+
+// The rates hosts run at, from telephone-band renders to 16x oversampling.
+const double hostRates[] = {8000.0,  11025.0, 16000.0,  22050.0,  24000.0,  32000.0,  44100.0,  48000.0,
+                            88200.0, 96000.0, 176400.0, 192000.0, 352800.0, 384000.0, 705600.0, 768000.0};
 } // namespace
 
 TEST (SectionDesign, ZeroGainIsTheExactIdentity)
@@ -132,7 +142,7 @@ TEST (SectionDesign, DigitalMagnitudeMatchesPrototypeAtThreeFrequencies)
             for (double gainDb : {3.0, -3.0, 1.5, -0.75, 0.05, -6.0})
             {
                 const auto s = designMatchedSection (shape.type, shape.f0, shape.q, gainDb, fs);
-                const double fm = std::min (0.45 * fs, shape.f0);
+                const double fm = matchFrequency (shape.f0, fs);
                 SCOPED_TRACE (::testing::Message() << shapeName (shape.type) << " " << shape.f0 << " Hz q " << shape.q
                                                    << " " << gainDb << " dB at " << fs);
 
@@ -193,25 +203,70 @@ TEST (SectionDesign, PoleBranches)
     }
 }
 
-TEST (SectionDesign, ShelfAboveTheMatchLimitMatchesAtNineTenthsOfNyquist)
+TEST (SectionDesign, CornerBetweenTheMatchLimitAndNyquistMatchesAtNineTenthsOfNyquist)
 {
-    const double fs = 22050.0;
+    const double fs = 25000.0; // Nyquist 12.5 kHz, just above the air shelf's corner
 
     for (double gainDb : {3.0, -3.0})
     {
         const auto s = designMatchedSection (BandType::highShelf, 12000.0, 0.5, gainDb, fs);
         EXPECT_TRUE (isStable (s));
 
-        for (double f : {0.0, 9922.5, 11025.0})
+        for (double f : {0.0, 11250.0, 12500.0})
             EXPECT_NEAR (toDb (sectionMagnitudeSquared (s, f, fs)),
                          toDb (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, gainDb, f)), 1e-7)
                 << gainDb << " dB at " << f;
 
         // Not matched at the nominal frequency, which the digital band cannot reach.
-        EXPECT_GT (std::abs (toDb (sectionMagnitudeSquared (s, 10500.0, fs)) -
-                             toDb (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, gainDb, 10500.0))),
+        EXPECT_GT (std::abs (toDb (sectionMagnitudeSquared (s, 12000.0, fs)) -
+                             toDb (prototypeMagnitudeSquared (BandType::highShelf, 12000.0, 0.5, gainDb, 12000.0))),
                    1e-5);
     }
+}
+
+// Matched at 0.45 fs, a band whose corner is at or above Nyquist bowed the wrong way below
+// it: the air shelf at +3 dB cut 1.45 dB at 5 kHz at 22.05 kHz. Every band, at every host
+// rate that puts its corner out of reach and at every fader position, must stay close to
+// its prototype up to 0.45 fs and never cross 0 dB to the other side.
+TEST (SectionDesign, CornerAtOrAboveNyquistFollowsThePrototype)
+{
+    int covered = 0;
+
+    for (double fs : hostRates)
+        for (const auto& band : bandTable)
+        {
+            if (band.frequency < 0.5 * fs)
+                continue;
+
+            for (int step = -300; step <= 300; step += 5)
+            {
+                const double gainDb = step / 100.0;
+                const auto s = designMatchedSection (band.type, band.frequency, band.q, gainDb, fs);
+                SCOPED_TRACE (::testing::Message() << shapeName (band.type) << " " << band.frequency << " Hz, "
+                                                   << gainDb << " dB at " << fs);
+                ASSERT_TRUE (isStable (s));
+
+                for (int i = 0; i <= 200; ++i)
+                {
+                    const double f = 20.0 * std::pow (0.45 * fs / 20.0, i / 200.0);
+                    const double got = toDb (sectionMagnitudeSquared (s, f, fs));
+                    const double want = toDb (prototypeMagnitudeSquared (band.type, band.frequency, band.q, gainDb, f));
+                    ASSERT_NEAR (got, want, 0.3) << "at " << f << " Hz";
+                }
+
+                for (int i = 0; i <= 200; ++i)
+                {
+                    const double f = 0.5 * fs * i / 200.0;
+                    const double got = toDb (sectionMagnitudeSquared (s, f, fs));
+                    ASSERT_GE (got * (gainDb < 0.0 ? -1.0 : 1.0), -1e-9) << "crosses 0 dB at " << f << " Hz";
+                }
+            }
+
+            ++covered;
+        }
+
+    // The air shelf at 8 to 24 kHz and the 4 kHz bell at 8 kHz.
+    EXPECT_EQ (covered, 6);
 }
 
 namespace
@@ -240,7 +295,7 @@ SectionCoefficients plainDesign (BandType type, double f0, double q, double gain
                                 : std::cosh (omega * T * std::sqrt (zeta * zeta - 1.0));
     const double a1 = -2.0 * r * k;
     const double a2 = r * r;
-    const double fm = std::min (0.45 * fs, f0);
+    const double fm = f0 >= 0.5 * fs ? 0.25 * fs : std::min (0.45 * fs, f0);
     const double sn = std::sin (fm * 6.283185307179586 * T * 0.5);
     const double phi1 = sn * sn;
     const double phi0 = 1.0 - phi1;
@@ -267,12 +322,12 @@ TEST (SectionDesign, MatchesThePlainStepsToTheBit)
 {
     std::mt19937 rng (11);
     std::uniform_real_distribution<double> gain (-3.0, 3.0);
-    const double rates[] = {22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 8000.0};
+    constexpr auto numRates = std::size (hostRates);
 
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 6000; ++i)
     {
         const auto& band = bandTable[(std::size_t) i % bandTable.size()];
-        const double fs = rates[(std::size_t) i % 7];
+        const double fs = hostRates[(std::size_t) i / bandTable.size() % numRates];
         const double g = i % 50 == 0 ? 0.0 : gain (rng);
         const auto got = designMatchedSection (band.type, band.frequency, band.q, g, fs);
         const auto want = plainDesign (band.type, band.frequency, band.q, g, fs);

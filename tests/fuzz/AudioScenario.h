@@ -80,9 +80,20 @@ private:
     {
         static constexpr double common[] = {8000.0,  11025.0, 22050.0,  44100.0,  48000.0,
                                             88200.0, 96000.0, 176400.0, 192000.0, 384000.0};
+        // What a broken host might hand over; the audio must pass through untouched.
+        static constexpr double unusable[] = {0.0,
+                                              -0.0,
+                                              -48000.0,
+                                              std::numeric_limits<double>::quiet_NaN(),
+                                              std::numeric_limits<double>::infinity(),
+                                              -std::numeric_limits<double>::infinity(),
+                                              std::numeric_limits<double>::denorm_min(),
+                                              1.0e300};
         const auto pick = in.byte();
         if (pick < 160)
             return common[pick % std::size (common)];
+        if (pick >= 240)
+            return unusable[pick % std::size (unusable)];
         return 8000.0 * std::pow (48.0, in.unit()); // 8 kHz .. 384 kHz, any value between
     }
 

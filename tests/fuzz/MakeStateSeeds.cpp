@@ -32,6 +32,17 @@ juce::MemoryBlock fromXml (const char* text)
     return block;
 }
 
+/** A block of text that JUCE's own XML reader must not see (it would crash on it). */
+juce::MemoryBlock fromText (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 juce::MemoryBlock bytes (std::initializer_list<uint8_t> values)
 {
     juce::MemoryBlock block;
@@ -89,5 +100,8 @@ int main (int argc, char** argv)
     write ("count_top_bit", withHeader (0x21324356, 0x80000010u));
     write ("count_too_long", withHeader (0x21324356, 0x7fffffffu));
     write ("text_garbage", bytes ({0x56, 0x43, 0x32, 0x21, 6, 0, 0, 0, '<', 'S', 'T', 0xff, '>', 0}));
+    // Deep enough to overflow the XML reader's stack under the sanitizers, had it been let in.
+    write ("nested_deep", fromText ("<STATE><PARAM id=\"weight\" value=\"-1.5\"/>" +
+                                    juce::String::repeatedString ("<a>", 10000) + "</STATE>"));
     return 0;
 }

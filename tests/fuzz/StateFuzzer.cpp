@@ -2,7 +2,8 @@
 // into setStateInformation. Whatever the bytes:
 // - nothing crashes and no sanitizer reports;
 // - a block the reader rejects leaves all eight parameters exactly as they were;
-// - an accepted block leaves every parameter inside its range;
+// - an accepted block nests no deeper than ours (STATE and PARAM) and leaves every
+//   parameter inside its range;
 // - the block that getStateInformation then writes restores to the very same values.
 
 #include "FuzzInput.h"
@@ -10,6 +11,7 @@
 #include "StateReader.h"
 #include "VantorelProcessor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -67,11 +69,28 @@ void setStart (VantorelProcessor& processor)
     }
 }
 
+/** Levels of elements, text not counted. */
+int depthOf (const juce::XmlElement& element)
+{
+    int deepest = 0;
+    for (const auto* child : element.getChildIterator())
+        if (!child->isTextElement())
+            deepest = std::max (deepest, depthOf (*child));
+    return deepest + 1;
+}
+
 /** What the processor's reader accepts: the framework's binary XML of a "STATE" tree,
     less what would trip the framework's XML reader. */
 bool readerAccepts (const uint8_t* data, size_t size)
 {
     const auto xml = vantorel::readStateXml (data, (int) size);
+
+    if (xml != nullptr && depthOf (*xml) > 2)
+    {
+        std::fprintf (stderr, "accepted a block %d levels deep\n", depthOf (*xml));
+        std::abort();
+    }
+
     return xml != nullptr && xml->getTagName() == "STATE";
 }
 } // namespace

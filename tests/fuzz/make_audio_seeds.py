@@ -18,8 +18,9 @@ def bypass_param(on): return bytes([3, 1 if on else 0])
 def host_bypass(on): return bytes([4, 1 if on else 0])
 
 def prepare(rate_pick, stereo_bus=True, unit=None):
+    # 160 .. 239: any rate between 8 and 384 kHz; 240 and up: a rate no host should send
     out = bytes([5, 0, rate_pick])
-    if rate_pick >= 160:
+    if 160 <= rate_pick < 240:
         out += struct.pack('<H', unit)
     return out + bytes([1 if stereo_bus else 0])
 
@@ -46,6 +47,7 @@ seeds = {
     'bypass_flips': gain(5, 1) + block(200, 700, 1) + host_bypass(True) + block(200, 700, 2) + bypass_param(True) + host_bypass(False) + block(200, 700, 3) + bypass_param(False) + block(200, 700, 4),
     'rate_8k_air': prepare(0) + gain(5, 1) + stereo(2) + block(10, 1, 1) * 40 + block(255, 8191, 2),
     'rate_384k_weight': prepare(9) + gain(0, 0) + stereo(1) + block(255, 8191, 5) * 2,
+    'rate_unusable': gain(5, 1) + gain(2, 0) + prepare(240) + block(200, 700, 1) + prepare(243, False) + block(200, 700, 2, two=False) + prepare(4) + block(200, 700, 3),
     'odd_rate_ramp': prepare(200, True, 40000) + gain(2, 100, 60000) + block(50, 31, 1) * 30 + gain(2, 100, 100) + block(50, 33, 2) * 30,
 }
 here = os.path.dirname(os.path.abspath(__file__))

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-as-null-pointer-constant")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -103,6 +108,45 @@ juce::AudioBuffer<float> tail (const juce::AudioBuffer<float>& buffer, int fromS
     return result;
 }
 
+/** The program names in a VST3's program lists, as Steinberg's validator reads them. JUCE's
+    hosting shows programs only behind a program-change parameter, which one program lacks. */
+juce::StringArray vst3ProgramNames (const juce::AudioPluginInstance& instance)
+{
+    struct Reader : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            namespace vst = Steinberg::Vst;
+            vst::IUnitInfo* units = nullptr;
+
+            if (client.getIComponentPtr()->queryInterface (vst::IUnitInfo_iid, (void**) &units) != Steinberg::kResultOk)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                vst::ProgramListInfo info {};
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    vst::String128 name {};
+                    if (units->getProgramName (info.id, program, name) == Steinberg::kResultOk)
+                        names.add (juce::CharPointer_UTF16 (
+                            reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name)));
+                }
+            }
+
+            units->release();
+        }
+
+        juce::StringArray names;
+    } reader;
+
+    instance.getExtensions (reader);
+    return reader.names;
+}
+
 class PluginHost : public testing::TestWithParam<HostedPlugin>
 {
 protected:
@@ -178,7 +222,7 @@ TEST_P (PluginHost, FindsExactlyOnePluginWithTheProductsIdentity)
     }
 }
 
-TEST_P (PluginHost, InstanceAnswersLikeAnEffectWithOneUnnamedProgram)
+TEST_P (PluginHost, InstanceAnswersLikeAnEffectWithOneProgramNamedDefault)
 {
     auto instance = open();
     ASSERT_NE (instance, nullptr);
@@ -190,10 +234,18 @@ TEST_P (PluginHost, InstanceAnswersLikeAnEffectWithOneUnnamedProgram)
     EXPECT_EQ (instance->getLatencySamples(), 0);
     EXPECT_TRUE (instance->hasEditor());
 
-    // VST3 lists no program list for a single program; LV2 shows the one, unnamed.
-    EXPECT_EQ (instance->getNumPrograms(), isVst3() ? 0 : 1);
     EXPECT_EQ (instance->getCurrentProgram(), 0);
-    EXPECT_EQ (instance->getProgramName (0), "");
+
+    if (isVst3())
+    {
+        EXPECT_EQ (instance->getNumPrograms(), 0);
+        EXPECT_EQ (vst3ProgramNames (*instance).joinIntoString ("|").toStdString(), "Default");
+    }
+    else
+    {
+        EXPECT_EQ (instance->getNumPrograms(), 1);
+        EXPECT_EQ (instance->getProgramName (0).toStdString(), "Default");
+    }
 }
 
 // ---- parameters ----------------------------------------------------------------------------

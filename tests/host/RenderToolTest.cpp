@@ -306,7 +306,7 @@ TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
 struct BadInvocation
 {
     const char* name;
-    std::vector<const char*> arguments; // {in} {out} {dir} {text} {quad} {other} are filled in
+    std::vector<const char*> arguments; // {in} {out} {dir} {text} {quad} {other} {lower} {deep} are filled in
     int exitCode;
     const char* messagePart;
     bool needsOrdinaryUser = false; // permissions mean nothing to root
@@ -331,6 +331,8 @@ protected:
                        .replace ("{text}", (scratch / "notes.txt").getFullPathName())
                        .replace ("{quad}", (scratch / "quad.wav").getFullPathName())
                        .replace ("{other}", (scratch / "other.state").getFullPathName())
+                       .replace ("{lower}", (scratch / "lower.state").getFullPathName())
+                       .replace ("{deep}", (scratch / "deep.state").getFullPathName())
                        .replace ("{dir}", scratch.get().getFullPathName());
             arguments.add (text);
         }
@@ -351,9 +353,24 @@ protected:
         (scratch / "whole.wav").deleteFile();
         (scratch / "folder").createDirectory();
 
-        juce::MemoryBlock other;
-        juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("OTHER"), other);
-        (scratch / "other.state").replaceWithData (other.getData(), other.getSize());
+        const auto writeState = [this] (const char* root, const char* file)
+        {
+            juce::MemoryBlock block;
+            juce::AudioProcessor::copyXmlToBinary (juce::XmlElement (root), block);
+            (scratch / file).replaceWithData (block.getData(), block.getSize());
+        };
+        writeState ("OTHER", "other.state");
+        writeState ("state", "lower.state");
+
+        // Nested far deeper than any state of ours: JUCE's XML reader would recurse into it
+        // until the stack runs out.
+        const auto deep = "<STATE>" + juce::String::repeatedString ("<a>", 50000) + "</STATE>";
+        juce::MemoryOutputStream deepBlock;
+        deepBlock.write ("VC2!", 4);
+        deepBlock.writeInt ((int) deep.getNumBytesAsUTF8());
+        deepBlock << deep;
+        deepBlock.writeByte (0);
+        (scratch / "deep.state").replaceWithData (deepBlock.getData(), deepBlock.getDataSize());
 
         const auto locked = scratch / "locked";
         locked.createDirectory();
@@ -440,6 +457,8 @@ const BadInvocation badInvocations[] = {
     {"StateMissing", {"{in}", "{out}", "--state", "{dir}/none.state"}, 1, "no such file"},
     {"StateIsNotAState", {"{in}", "{out}", "--state", "{text}"}, 1, "not a saved Vantorel KS-250 state"},
     {"StateOfAnotherTree", {"{in}", "{out}", "--state", "{other}"}, 1, "not a saved Vantorel KS-250 state"},
+    {"StateRootInOtherCase", {"{in}", "{out}", "--state", "{lower}"}, 1, "not a saved Vantorel KS-250 state"},
+    {"StateNestedTooDeep", {"{in}", "{out}", "--state", "{deep}"}, 1, "not a saved Vantorel KS-250 state"},
     {"SaveStateFolderMissing",
      {"{in}", "{out}", "--save-state", "{dir}/nowhere/s.state"},
      1,

@@ -21,11 +21,11 @@ TEST (Identity, ProcessorAnswers)
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (processor.hasEditor());
-    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+    EXPECT_TRUE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getBypassParameter(), processor.parameters.getParameter ("bypass"));
 }
 
-TEST (Identity, OneProgramWithoutANameThatSelectingChangesNothing)
+TEST (Identity, OneProgramNamedDefaultThatSelectingChangesNothing)
 {
     VantorelProcessor processor;
     vantorel::test::setPlain (processor, "bite", 1.25f);
@@ -34,10 +34,10 @@ TEST (Identity, OneProgramWithoutANameThatSelectingChangesNothing)
 
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     processor.setCurrentProgram (0);
     processor.changeProgramName (0, "Renamed");
-    EXPECT_EQ (processor.getProgramName (0), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
     juce::MemoryBlock after;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -303,6 +305,38 @@ TEST_F (ProcessorTest, PrepareUsesTheRateForTheCrossfadeLength)
     EXPECT_EQ (processor.getEngine().sideCascade.sampleRate, 96000.0);
 }
 
+TEST_F (ProcessorTest, PrepareAtAnUnusableRatePassesAudioThroughUntilAUsableOne)
+{
+    const double rates[] = {0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity()};
+    setPlain (processor, "air", 3.0f);
+    setPlain (processor, "box", -2.0f);
+    processor.prepareToPlay (44100.0, 512);
+
+    for (double bad : rates)
+    {
+        SCOPED_TRACE (bad);
+        processor.prepareToPlay (bad, 512);
+        EXPECT_EQ (processor.currentSampleRate.load(), 44100.0) << "the face keeps the last usable rate";
+
+        juce::AudioBuffer<float> buffer (2, 4096);
+        test::fillSine (buffer, 400.0, 44100.0, 0.5f);
+        const juce::AudioBuffer<float> dry (buffer);
+        processor.processBlock (buffer, midi);
+        processor.processBlockBypassed (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), dry.getSample (channel, i)) << i;
+
+        EXPECT_TRUE (std::isfinite (processor.outputLevel.load()));
+    }
+
+    processor.prepareToPlay (rate, 512);
+    EXPECT_NEAR (20.0 * std::log10 (toneGain (400.0, 2)), -2.0, 0.2);
+    EXPECT_EQ (processor.currentSampleRate.load(), rate);
+}
+
 TEST_F (ProcessorTest, OutputLevelIsTheRmsOverChannels)
 {
     struct Case
@@ -364,6 +398,125 @@ TEST_F (ProcessorTest, MonoOutputLevelCountsOneChannel)
     processor.processBlock (buffer, midi);
 
     EXPECT_EQ (processor.outputLevel.load(), std::sqrt (0.5f));
+}
+
+// A 64-bit host's buffers take the very path single-precision ones take: the same engine
+// steps and the same crossfade, with only the final rounding left out.
+namespace
+{
+const BandGains awayFromZero {2.0, -1.5, 0.75, 3.0, -3.0, 1.25};
+const int doubleBlocks[] = {4096, 1, 31, 700, 2048, 333, 4096, 960, 17, 4096};
+
+// Blocks 3 to 5 run with the host's bypass on, so the crossfade goes out and back.
+bool hostBypassedInBlock (int block)
+{
+    return block >= 3 && block < 6;
+}
+
+template <typename Sample>
+void processAsHost (VantorelProcessor& p, juce::AudioBuffer<Sample>& buffer, int block)
+{
+    juce::MidiBuffer midi;
+
+    if (hostBypassedInBlock (block))
+        p.processBlockBypassed (buffer, midi);
+    else
+        p.processBlock (buffer, midi);
+}
+
+void prepareForDoubleTests (VantorelProcessor& p, int channels, const BandGains& gains)
+{
+    if (channels == 1)
+        test::useMonoLayout (p);
+
+    for (std::size_t band = 0; band < gains.size(); ++band)
+        setPlain (p, parameters::ids[band], (float) gains[band]);
+
+    setPlain (p, "stereo", 1.0f);
+    p.prepareToPlay (44100.0, 4096);
+}
+} // namespace
+
+TEST (DoublePrecision, DoubleBuffersAtDefaultsComeBackUntouched)
+{
+    for (int channels : {2, 1})
+    {
+        VantorelProcessor processor;
+        processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+        prepareForDoubleTests (processor, channels, {});
+        int64_t position = 0;
+
+        for (int block = 0; block < (int) std::size (doubleBlocks); ++block)
+        {
+            const int samples = doubleBlocks[block];
+            juce::AudioBuffer<double> buffer (channels, samples);
+            test::fillSine (buffer, 1000.0, 44100.0, 0.7f, position);
+            position += samples;
+
+            // Bits below single precision, which a trip through float would lose.
+            for (int channel = 0; channel < channels; ++channel)
+                for (int i = 0; i < samples; ++i)
+                    buffer.setSample (channel, i, buffer.getSample (channel, i) + 1.0e-12 * (i % 5 + channel));
+
+            const juce::AudioBuffer<double> dry (buffer);
+            processAsHost (processor, buffer, block);
+
+            for (int channel = 0; channel < channels; ++channel)
+                ASSERT_EQ (std::memcmp (buffer.getReadPointer (channel), dry.getReadPointer (channel),
+                                        sizeof (double) * (size_t) samples),
+                           0)
+                    << channels << " channels, block " << block;
+        }
+    }
+}
+
+TEST (DoublePrecision, DoubleBuffersTakeTheSameEnginePathAsSingleOnes)
+{
+    for (int channels : {2, 1})
+    {
+        SCOPED_TRACE (::testing::Message() << channels << " channels");
+        VantorelProcessor single, twice;
+        twice.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+        prepareForDoubleTests (single, channels, awayFromZero);
+        prepareForDoubleTests (twice, channels, awayFromZero);
+
+        EqEngine reference;
+        reference.prepare (44100.0, channels > 1, awayFromZero, StereoMode::mid, false);
+        int64_t position = 0;
+
+        for (int block = 0; block < (int) std::size (doubleBlocks); ++block)
+        {
+            const int samples = doubleBlocks[block];
+            juce::AudioBuffer<float> floats (channels, samples);
+            test::fillSine (floats, 1000.0, 44100.0, 0.7f, position);
+            position += samples;
+
+            juce::AudioBuffer<double> doubles (channels, samples);
+            for (int channel = 0; channel < channels; ++channel)
+                for (int i = 0; i < samples; ++i)
+                    doubles.setSample (channel, i, (double) floats.getSample (channel, i));
+
+            juce::AudioBuffer<double> expected (doubles);
+            reference.setGains (awayFromZero, StereoMode::mid);
+            reference.setBypassed (hostBypassedInBlock (block));
+            reference.process (expected.getWritePointer (0), channels > 1 ? expected.getWritePointer (1) : nullptr,
+                               samples);
+
+            processAsHost (single, floats, block);
+            processAsHost (twice, doubles, block);
+
+            for (int channel = 0; channel < channels; ++channel)
+                for (int i = 0; i < samples; ++i)
+                {
+                    const double got = doubles.getSample (channel, i);
+                    ASSERT_EQ (got, expected.getSample (channel, i)) << "block " << block << ", sample " << i;
+                    ASSERT_EQ ((float) got, floats.getSample (channel, i)) << "block " << block << ", sample " << i;
+                }
+        }
+
+        EXPECT_EQ (twice.getEngine().bypassMix, 0.0) << "the crossfade came back";
+        EXPECT_NEAR (twice.outputLevel.load(), single.outputLevel.load(), 1.0e-6);
+    }
 }
 
 TEST (BusLayouts, OnlyMatchingMonoOrStereoIsAccepted)

@@ -28,14 +28,16 @@ inline float getPlain (const VantorelProcessor& processor, const char* id)
     return processor.parameters.getRawParameterValue (id)->load();
 }
 
-inline void fillSine (juce::AudioBuffer<float>& buffer, double frequency, double sampleRate, float amplitude,
-                      int64_t startSample = 0)
+template <typename Sample>
+void fillSine (juce::AudioBuffer<Sample>& buffer, double frequency, double sampleRate, float amplitude,
+               int64_t startSample = 0)
 {
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (channel, i,
-                              amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency *
-                                                            (double) (startSample + i) / sampleRate));
+                              (Sample) amplitude *
+                                  (Sample) std::sin (2.0 * juce::MathConstants<double>::pi * frequency *
+                                                     (double) (startSample + i) / sampleRate));
 }
 
 inline double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int count)

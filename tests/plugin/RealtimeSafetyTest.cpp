@@ -328,6 +328,7 @@ TEST (RealtimeSafety, TheCountersSeeAllocationsFreesAndLocks)
 using vantorel::test::FakePlayHead;
 using vantorel::test::setPlain;
 
+template <typename Sample>
 void runScenario (VantorelProcessor& processor, int numChannels)
 {
     FakePlayHead head;
@@ -336,7 +337,7 @@ void runScenario (VantorelProcessor& processor, int numChannels)
     processor.setPlayHead (&head);
     processor.prepareToPlay (48000.0, 512);
 
-    juce::AudioBuffer<float> buffer (numChannels, 512);
+    juce::AudioBuffer<Sample> buffer (numChannels, 512);
     juce::MidiBuffer midi;
     int64_t position = 0;
     auto fill = [&] (int samples)
@@ -396,17 +397,35 @@ void runScenario (VantorelProcessor& processor, int numChannels)
     processor.setPlayHead (nullptr);
 }
 
-TEST (RealtimeSafety, StereoAudioRoutineNeitherAllocatesNorLocks)
+// Stereo and mono, on the single- and the double-precision path.
+TEST (RealtimeSafety, AudioRoutineNeitherAllocatesNorLocks)
 {
-    VantorelProcessor processor;
-    runScenario (processor, 2);
-}
+    struct Case
+    {
+        int channels;
+        bool doublePrecision;
+    };
 
-TEST (RealtimeSafety, MonoAudioRoutineNeitherAllocatesNorLocks)
-{
-    VantorelProcessor processor;
-    ASSERT_TRUE (vantorel::test::useMonoLayout (processor));
-    runScenario (processor, 1);
+    for (const auto& c : {Case {2, false}, Case {1, false}, Case {2, true}, Case {1, true}})
+    {
+        SCOPED_TRACE (::testing::Message() << c.channels << " channels, double " << c.doublePrecision);
+        VantorelProcessor processor;
+
+        if (c.channels == 1)
+        {
+            ASSERT_TRUE (vantorel::test::useMonoLayout (processor));
+        }
+
+        if (c.doublePrecision)
+        {
+            processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+            runScenario<double> (processor, c.channels);
+        }
+        else
+        {
+            runScenario<float> (processor, c.channels);
+        }
+    }
 }
 
 } // namespace

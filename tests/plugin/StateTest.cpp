@@ -59,6 +59,14 @@ juce::MemoryBlock rawBytes (const char* text)
     return out.getMemoryBlock();
 }
 
+/** A block that lists weight and then nests 50,000 levels deep, each written as `level`. */
+juce::MemoryBlock nestedDeep (const char* before, const char* level, const char* after = "")
+{
+    const auto text = "<STATE><PARAM id=\"weight\" value=\"2\"/>" + juce::String (before) +
+                      juce::String::repeatedString (level, 50000) + after + "</STATE>";
+    return rawBlock ("VC2!", (uint32_t) text.getNumBytesAsUTF8(), text);
+}
+
 // Distinct from every default, so an unwanted reset shows.
 const Values nonDefault {1.37f, -2.5f, 3.0f, -3.0f, 0.5f, -0.01f, 2.0f, 1.0f};
 
@@ -135,6 +143,18 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
         {"not utf-8", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/>\xe5\xe5</STATE>")},
         {"lead byte at the end", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>\xe5")},
         {"instruction inside", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/><?a?>b</STATE>")},
+        // ...and it recurses once per level, so deep nesting takes the host down. Ours nest
+        // two deep. Some of these hide their levels from a plain count of tags.
+        {"nested a level deeper than ours",
+         rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"><PARAM id=\"body\" value=\"1\"/></PARAM></STATE>")},
+        {"nested 50,000 deep", nestedDeep ("", "<a>")},
+        {"nested deep behind self-closing marks in values", nestedDeep ("", "<a v=\"/>\">")},
+        {"nested deep behind closing tags in values", nestedDeep ("", "<a v='</a>'>")},
+        {"nested deep after a comment", nestedDeep ("<!-- -->", "<a>")},
+        {"nested deep inside an unknown entity", nestedDeep ("&", "<a>", ";")},
+        // A document type's entity that names itself: the reader expands it without end.
+        {"entity of a document type", rawBytes ("<!DOCTYPE STATE [<!ENTITY e \"&&e;\">]>"
+                                                "<STATE><PARAM id=\"weight\" value=\"2\"/>&e;</STATE>")},
     };
 
     for (const auto& c : cases)
@@ -206,6 +226,26 @@ TEST (State, PartialBlocksChangeOnlyWhatTheyList)
         ASSERT_NE (weight, nullptr);
         EXPECT_EQ ((float) weight->getDoubleAttribute ("value"), getPlain (processor, "weight")) << c.xml;
     }
+}
+
+TEST (State, HandWrittenBlocksAreRead)
+{
+    // Line breaks, comments, single quotes and spaces around '=' nest no deeper than ours.
+    const auto block = rawBytes ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<!-- by hand -->\n"
+                                 "<STATE>\n"
+                                 "  <PARAM id=\"weight\" value=\"2\"/>\n"
+                                 "  <!-- <PARAM id=\"body\" value=\"3\"> -->\n"
+                                 "  <PARAM id='air' value = '-1' >set by hand</PARAM>\n"
+                                 "</STATE>\n");
+    VantorelProcessor processor;
+    setAll (processor, nonDefault);
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (getPlain (processor, "weight"), 2.0f);
+    EXPECT_EQ (getPlain (processor, "body"), nonDefault[parameters::body]);
+    EXPECT_EQ (getPlain (processor, "air"), -1.0f);
 }
 
 TEST (State, RestoredValuesReachTheAudioPathAtTheNextBlock)

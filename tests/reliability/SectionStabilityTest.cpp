@@ -1,5 +1,6 @@
 #include "BandCascade.h"
 #include "BandTable.h"
+#include "EqEngine.h"
 #include "SectionDesign.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ using namespace vantorel;
 namespace
 {
 // The rates hosts actually run at, from telephone-band renders to 16x oversampling.
-const double hostRates[] = {8000.0,  11025.0,  22050.0,  44100.0,  48000.0, 88200.0,
-                            96000.0, 176400.0, 192000.0, 384000.0, 768000.0};
+const double hostRates[] = {8000.0,  11025.0, 16000.0, 22050.0,  24000.0,  32000.0,  44100.0,
+                            48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0, 768000.0};
 
 // Every fader position a host can reach in 0.01 dB steps, computed from an integer so
 // that both ends are exactly -3 and +3.
@@ -102,14 +103,14 @@ TEST_P (EveryBandAtRate, FullScaleInputStaysBelowPlus24dBFS)
 
 INSTANTIATE_TEST_SUITE_P (HostRates, EveryBandAtRate, ::testing::ValuesIn (hostRates), rateName);
 
-// The air shelf sits at 12 kHz, above Nyquist at 8 kHz and close to it at 22.05 kHz: its
-// match point moves to 0.45 fs and its poles must still come out real and stable.
+// The air shelf sits at 12 kHz, at or above Nyquist up to 24 kHz: its match point moves
+// to fs / 4 and its poles must still come out real and stable.
 TEST (SectionStability, AirShelfAboveNyquistIsStable)
 {
     const auto& air = bandTable[5];
     ASSERT_EQ (air.type, BandType::highShelf);
 
-    for (double rate : {8000.0, 22050.0})
+    for (double rate : {8000.0, 11025.0, 16000.0, 22050.0, 24000.0})
         for (double gain : faderPositions())
         {
             const auto c = designMatchedSection (air.type, air.frequency, air.q, gain, rate);
@@ -119,4 +120,22 @@ TEST (SectionStability, AirShelfAboveNyquistIsStable)
             // silence the bus.
             ASSERT_GT (c.b0, 0.0) << gain << " dB at " << rate << " Hz";
         }
+}
+
+// Any rate the engine accepts from a host, however odd, gives sections it can run.
+TEST (SectionStability, EveryUsableRateGivesStableSections)
+{
+    for (int i = 0; i <= 280; ++i)
+    {
+        const double rate =
+            EqEngine::lowestUsableRate * std::pow (EqEngine::highestUsableRate / EqEngine::lowestUsableRate, i / 280.0);
+
+        for (const auto& band : bandTable)
+            for (int step = -300; step <= 300; step += 25)
+            {
+                const auto c = designMatchedSection (band.type, band.frequency, band.q, step / 100.0, rate);
+                ASSERT_TRUE (isFinite (c) && polesInsideUnitCircle (c))
+                    << band.frequency << " Hz, " << step / 100.0 << " dB at " << rate << " Hz";
+            }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "InterruptCleanup.h"
 #include "PluginIdentity.h"
+#include "StateReader.h"
 #include "VantorelProcessor.h"
 
 #include <algorithm>
@@ -240,12 +241,9 @@ void OfflineRenderer::restoreState (VantorelProcessor& processor, const juce::Fi
         fail ("cannot read state " + quoted (stateFile) + ": permission denied or unreadable");
 
     // The processor ignores a block it cannot read; a tool should say so instead.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr || !xml->hasTagName (processor.parameters.state.getType()))
+    if (!vantorel::restoreState (processor.parameters, block.getData(), (int) block.getSize()))
         fail ("cannot read state " + quoted (stateFile) + ": not a saved " +
               juce::String (vantorel::identity::productName) + " state");
-
-    processor.setStateInformation (block.getData(), (int) block.getSize());
 }
 
 void OfflineRenderer::process (VantorelProcessor& processor, juce::AudioFormatReader& reader,
