@@ -10,7 +10,8 @@
 
 extern char** environ;
 
-pid_t CommandRunner::start (const juce::StringArray& command, const char* outPath, const char* errPath)
+pid_t CommandRunner::start (const juce::StringArray& command, const char* outPath, const char* errPath,
+                            const juce::File& workingDirectory)
 {
     std::vector<std::string> storage;
     for (const auto& word : command)
@@ -26,6 +27,9 @@ pid_t CommandRunner::start (const juce::StringArray& command, const char* outPat
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen (&actions, 1, outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen (&actions, 2, errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto directory = workingDirectory.getFullPathName().toStdString();
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np (&actions, directory.c_str());
 
     pid_t pid = 0;
     const int spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -33,7 +37,7 @@ pid_t CommandRunner::start (const juce::StringArray& command, const char* outPat
     return spawned == 0 ? pid : -1;
 }
 
-CommandRunner::Result CommandRunner::run (const juce::StringArray& command)
+CommandRunner::Result CommandRunner::run (const juce::StringArray& command, const juce::File& workingDirectory)
 {
     Result result;
 
@@ -42,7 +46,7 @@ CommandRunner::Result CommandRunner::run (const juce::StringArray& command)
     const auto outPath = outCapture.getFile().getFullPathName().toStdString();
     const auto errPath = errCapture.getFile().getFullPathName().toStdString();
 
-    if (const auto pid = start (command, outPath.c_str(), errPath.c_str()); pid > 0)
+    if (const auto pid = start (command, outPath.c_str(), errPath.c_str(), workingDirectory); pid > 0)
     {
         int status = 0;
         while (waitpid (pid, &status, 0) < 0 && errno == EINTR)
@@ -54,6 +58,7 @@ CommandRunner::Result CommandRunner::run (const juce::StringArray& command)
     }
 
     result.standardOutput = outCapture.getFile().loadFileAsString();
+    outCapture.getFile().loadFileAsData (result.standardOutputBytes);
     result.standardError = errCapture.getFile().loadFileAsString();
     return result;
 }

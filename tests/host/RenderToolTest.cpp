@@ -2,6 +2,7 @@
 
 #include "ArtefactPath.h"
 #include "CommandRunner.h"
+#include "HandMadeAudio.h"
 #include "ScratchFolder.h"
 #include "TestAudio.h"
 
@@ -9,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -73,7 +78,7 @@ TEST_F (RenderTool, HelpDescribesEveryOption)
     EXPECT_TRUE (result.standardOutput.startsWith ("Usage: vantorel-render INPUT OUTPUT"));
 
     for (const char* option : {"--weight", "--body", "--box", "--voice", "--bite", "--air", "--stereo", "--bypass",
-                               "--state", "--save-state", "--block", "--help"})
+                               "--state", "--save-state", "--block", "--replace-non-finite", "--help"})
         EXPECT_TRUE (result.standardOutput.contains (option)) << option;
 }
 
@@ -138,11 +143,10 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
     };
 
     const Case cases[] = {
-        {"wav", 24, "a.flac", "FLAC file", 24},
-        {"flac", 16, "b.wav", "WAV file", 16},
-        {"wav", 32, "c.aiff", "AIFF file", 24}, // AIFF holds no floats here: the deepest it has
-        {"wav", 32, "d.flac", "FLAC file", 24},
-        {"aiff", 16, "e", "AIFF file", 16}, // no extension: the input's own format
+        {"wav", 24, "a.flac", "FLAC file", 24}, {"flac", 16, "b.wav", "WAV file", 16},
+        {"wav", 32, "c.aiff", "AIFF file", 32}, // float stays float: AIFF-C's fl32
+        {"wav", 32, "d.flac", "FLAC file", 24}, // FLAC holds no floats: the deepest integers players read
+        {"aiff", 16, "e", "AIFF file", 16},     // no extension: the input's own format
         {"flac", 24, "f.aif", "AIFF file", 24},
     };
 
@@ -273,8 +277,9 @@ TEST_F (RenderTool, OutputMayReplaceItsOwnInput)
 
 TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
 {
-    // Twenty seconds handed over one sample at a time: long enough to interrupt midway.
-    const auto input = makeInput ("long.wav", "wav", 16, 2, 48000.0, 20.0);
+    // A minute handed over one sample at a time: long enough to interrupt midway (about half a second
+    // of work, now that the file is read in large chunks).
+    const auto input = makeInput ("long.wav", "wav", 16, 2, 48000.0, 60.0);
     const auto output = scratch / "out.wav";
     output.replaceWithData ("an earlier render", 17);
     const auto before = scratch.names();
@@ -299,6 +304,367 @@ TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
     EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGTERM);
     EXPECT_EQ (scratch.names(), before);
     EXPECT_EQ (output.loadFileAsString(), "an earlier render");
+}
+
+// ---- the input's own sample format and depth ----------------------------------------------
+
+struct KeptFormat
+{
+    const char* format; // also the extension
+    int bits;
+    const char* formatName;
+};
+
+void PrintTo (const KeptFormat& kind, std::ostream* out)
+{
+    *out << kind.format << " " << kind.bits << "-bit integer";
+}
+
+class RenderToolKeepsTheFormat : public RenderTool, public testing::WithParamInterface<KeptFormat>
+{
+protected:
+    /** Depths JUCE's writers do not write, made by hand; every bit of each sample is used. */
+    juce::File makeHandMadeInput (const KeptFormat& kind, const handmade::Samples& samples)
+    {
+        const auto file = scratch / (juce::String ("in.") + kind.format);
+        const int bytes = (kind.bits + 7) / 8;
+        const auto frames = (int64_t) samples[0].size();
+        const auto channels = (int) samples.size();
+
+        if (juce::String (kind.format) == "wav")
+            handmade::save (file, handmade::wav ({1, channels, 48000, channels * bytes, kind.bits},
+                                                 handmade::pack (samples, bytes, false, kind.bits == 8)));
+        else if (juce::String (kind.format) == "aiff")
+            handmade::save (file,
+                            handmade::aiff (channels, kind.bits, frames, 48000, handmade::pack (samples, bytes, true)));
+        else
+            EXPECT_TRUE (handmade::writeFlac (file, kind.bits, samples, 48000));
+
+        return file;
+    }
+};
+
+TEST_P (RenderToolKeepsTheFormat, DefaultsGiveEverySampleBackAtTheSameDepth)
+{
+    const auto kind = GetParam();
+    const auto samples = handmade::randomSamples (2, 6000, kind.bits);
+    const auto input = makeHandMadeInput (kind, samples);
+    ASSERT_EQ (testaudio::readIntegers (input), samples) << "the hand-made input reads back as made";
+
+    const auto output = scratch / (juce::String ("out.") + kind.format);
+    for (const juce::StringArray& settings : {juce::StringArray {}, juce::StringArray {"--bypass", "on", "--air", "3"}})
+    {
+        juce::StringArray arguments {input.getFullPathName(), output.getFullPathName()};
+        arguments.addArray (settings);
+        const auto rendered = renderOk (arguments, output);
+
+        EXPECT_EQ (rendered.formatName, kind.formatName);
+        EXPECT_EQ (rendered.bitsPerSample, kind.bits);
+        EXPECT_FALSE (rendered.floatingPoint);
+        EXPECT_TRUE (testaudio::readIntegers (output) == samples) << settings.joinIntoString (" ");
+    }
+
+    // Processing changes the sound, at the same depth.
+    const auto processed = renderOk ({input.getFullPathName(), output.getFullPathName(), "--air", "2"}, output);
+    EXPECT_EQ (processed.bitsPerSample, kind.bits);
+    EXPECT_FALSE (testaudio::readIntegers (output) == samples);
+}
+
+INSTANTIATE_TEST_SUITE_P (HandMade, RenderToolKeepsTheFormat,
+                          testing::Values (KeptFormat {"wav", 8, "WAV file"}, KeptFormat {"wav", 32, "WAV file"},
+                                           KeptFormat {"aiff", 8, "AIFF file"}, KeptFormat {"aiff", 32, "AIFF file"},
+                                           KeptFormat {"flac", 8, "FLAC file"}, KeptFormat {"flac", 12, "FLAC file"}));
+
+TEST_F (RenderTool, A32BitFileIsProcessedAtFullPrecision)
+{
+    // The processing is linear: processed separately, the top 24 bits of each sample and the
+    // 8 bits below them must add up to the whole sample processed, to within the rounding of the
+    // three results. A float anywhere on the way would lose the low part (64 steps of 2^-31 and
+    // more at this level); double precision keeps it.
+    const auto high = handmade::randomSamples (2, 6000, 24);
+    auto low = high, whole = high;
+    juce::Random random (3);
+    for (size_t channel = 0; channel < 2; ++channel)
+        for (size_t i = 0; i < high[channel].size(); ++i)
+        {
+            low[channel][i] = random.nextInt (256) - 128;
+            whole[channel][i] = high[channel][i] + low[channel][i];
+        }
+
+    const auto render32 = [this] (const handmade::Samples& samples, const char* name)
+    {
+        const auto input = scratch / (juce::String (name) + ".wav");
+        handmade::save (input, handmade::wav ({1, 2, 48000, 8, 32}, handmade::pack (samples, 4, false)));
+        const auto output = scratch / (juce::String (name) + "-out.wav");
+        renderOk (
+            {input.getFullPathName(), output.getFullPathName(), "--air", "2", "--weight", "-1", "--stereo", "mid"},
+            output);
+        return testaudio::readIntegers (output);
+    };
+
+    const auto a = render32 (high, "high"), b = render32 (low, "low"), sum = render32 (whole, "whole");
+    ASSERT_EQ (a.size(), 2u);
+    ASSERT_EQ (b.size(), 2u);
+    ASSERT_EQ (sum.size(), 2u);
+
+    int64_t worst = 0, lowTotal = 0;
+    for (size_t channel = 0; channel < 2; ++channel)
+        for (size_t i = 0; i < a[channel].size(); ++i)
+        {
+            worst = std::max (worst, std::abs ((int64_t) sum[channel][i] - a[channel][i] - b[channel][i]));
+            lowTotal += std::abs ((int64_t) b[channel][i]);
+        }
+
+    EXPECT_GT (lowTotal, 0) << "the low bits were lost on their own";
+    EXPECT_LE (worst, 2) << "in steps of 2^-31";
+}
+
+TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)
+{
+    struct Case
+    {
+        const char* name;
+        handmade::WavFormat format;
+        handmade::WavLayout layout;
+        int bits;
+    };
+
+    const Case cases[] = {
+        {"data chunk before fmt", {1, 2, 48000, 4, 16}, {true}, 16},
+        {"12-bit samples in 16-bit slots", {1, 2, 48000, 4, 12}, {}, 12},
+        {"8-bit mono", {1, 1, 48000, 1, 8}, {}, 8},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto samples = handmade::randomSamples (c.format.channels, 3001, c.bits);
+        const int slot = c.format.blockAlign / c.format.channels;
+        const auto input = scratch / "in.wav";
+        handmade::save (input, handmade::wav (c.format, handmade::pack (samples, slot, false, slot == 1), c.layout));
+
+        const auto output = scratch / "out.wav";
+        const auto rendered = renderOk ({input.getFullPathName(), output.getFullPathName()}, output);
+        EXPECT_EQ (rendered.bitsPerSample, slot * 8);
+        EXPECT_TRUE (testaudio::readIntegers (output) == samples);
+    }
+}
+
+// ---- where the output goes -----------------------------------------------------------------
+
+/** Renders into a FIFO the test reads from, as a pipeline's next program would. */
+struct FifoRender
+{
+    int exitCode = -1;
+    juce::MemoryBlock bytes;
+    juce::String standardError;
+};
+
+FifoRender renderIntoFifo (const juce::StringArray& arguments, const juce::File& fifo)
+{
+    FifoRender result;
+    const juce::TemporaryFile errCapture (".txt");
+
+    // Opened without blocking, so that a tool that never opens the FIFO cannot hang the test.
+    const int descriptor = ::open (fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    if (descriptor < 0)
+        return result;
+
+    juce::StringArray command {renderTool.getFullPathName()};
+    command.addArray (arguments);
+    const auto pid = CommandRunner::start (command, "/dev/null", errCapture.getFile().getFullPathName().toRawUTF8());
+
+    char buffer[65536];
+    for (int idle = 0; pid > 0 && idle < 60000;)
+    {
+        const auto got = ::read (descriptor, buffer, sizeof (buffer));
+        if (got > 0)
+        {
+            result.bytes.append (buffer, (size_t) got);
+            idle = 0;
+            continue;
+        }
+
+        int status = 0;
+        if (::waitpid (pid, &status, WNOHANG) == pid)
+        {
+            // What the tool wrote before it went may still be in the pipe.
+            for (ssize_t rest; (rest = ::read (descriptor, buffer, sizeof (buffer))) > 0;)
+                result.bytes.append (buffer, (size_t) rest);
+            result.exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+            break;
+        }
+
+        ::usleep (500);
+        ++idle;
+    }
+
+    ::close (descriptor);
+    result.standardError = errCapture.getFile().loadFileAsString();
+    return result;
+}
+
+bool isKind (const juce::File& file, mode_t kind)
+{
+    struct stat info
+    {
+    };
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && (info.st_mode & S_IFMT) == kind;
+}
+
+TEST_F (RenderTool, AFifoIsWrittenDirectlyInEveryFormatAndStaysAFifo)
+{
+    for (const char* format : {"wav", "aiff", "flac"})
+    {
+        SCOPED_TRACE (format);
+        const auto input = makeInput (juce::String ("in.") + format, format, 24, 2, 44100.0, 0.4);
+        const auto fifo = scratch / (juce::String ("pipe.") + format);
+        ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0644), 0);
+
+        const auto result = renderIntoFifo ({input.getFullPathName(), fifo.getFullPathName(), "--body", "1"}, fifo);
+        EXPECT_EQ (result.exitCode, 0) << result.standardError;
+        EXPECT_TRUE (isKind (fifo, S_IFIFO));
+
+        // What came through the FIFO is the file a regular output gets, sample for sample.
+        const auto received = scratch / (juce::String ("received.") + format);
+        received.replaceWithData (result.bytes.getData(), result.bytes.getSize());
+        const auto regular = scratch / (juce::String ("regular.") + format);
+        const auto expected = renderOk ({input.getFullPathName(), regular.getFullPathName(), "--body", "1"}, regular);
+        const auto got = testaudio::read (received);
+        EXPECT_EQ (got.formatName, expected.formatName);
+        EXPECT_EQ (got.bitsPerSample, 24);
+        EXPECT_TRUE (testaudio::identical (got.samples, expected.samples));
+
+        for (const auto& name : scratch.names())
+            EXPECT_FALSE (name.startsWith (".")) << "temporary left behind: " << name;
+    }
+}
+
+TEST_F (RenderTool, ADeviceIsWrittenDirectlyAndStaysADevice)
+{
+    // A null device of the test's own, so that a fault cannot harm the system's /dev/null.
+    const auto device = scratch / "null";
+    if (::mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)) != 0)
+        GTEST_SKIP() << "making a device node needs root";
+
+    const auto input = makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.3);
+    const auto result = render ({input.getFullPathName(), device.getFullPathName()});
+
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_TRUE (isKind (device, S_IFCHR));
+    EXPECT_EQ (scratch.names(), (juce::StringArray {"in.wav", "null"}));
+}
+
+TEST_F (RenderTool, DashWritesToStandardOutput)
+{
+    for (const char* format : {"wav", "flac"})
+    {
+        SCOPED_TRACE (format);
+        const auto input = makeInput (juce::String ("in.") + format, format, 16, 2, 48000.0, 0.3);
+        const auto result = render ({input.getFullPathName(), "-"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
+
+        const auto received = scratch / (juce::String ("received.") + format);
+        received.replaceWithData (result.standardOutputBytes.getData(), result.standardOutputBytes.getSize());
+        EXPECT_TRUE (testaudio::identical (testaudio::read (received).samples, testaudio::read (input).samples));
+        EXPECT_FALSE ((scratch / "-").exists());
+    }
+}
+
+TEST_F (RenderTool, ASymlinkAtTheOutputStaysALinkAndItsTargetGetsTheAudio)
+{
+    const auto input = makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.3);
+    const auto expected = testaudio::read (input);
+    const auto folder = scratch / "real";
+    folder.createDirectory();
+    folder.getChildFile ("old.wav").replaceWithText ("an earlier render");
+
+    // One link to an existing file, one to a name that does not exist yet; both relative.
+    for (const char* targetName : {"old.wav", "new.wav"})
+    {
+        SCOPED_TRACE (targetName);
+        const auto link = scratch / (juce::String ("link-") + targetName);
+        ASSERT_EQ (::symlink ((juce::String ("real/") + targetName).toRawUTF8(), link.getFullPathName().toRawUTF8()),
+                   0);
+
+        const auto result = render ({input.getFullPathName(), link.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (isKind (link, S_IFLNK));
+        EXPECT_TRUE (
+            testaudio::identical (testaudio::read (folder.getChildFile (targetName)).samples, expected.samples));
+    }
+
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*").size(),
+               folder.findChildFiles (juce::File::findFiles, false, "*").size())
+        << "temporary left behind";
+    for (const auto& name : scratch.names())
+        EXPECT_FALSE (name.startsWith (".")) << name;
+}
+
+TEST_F (RenderTool, AReplacedOutputKeepsItsPermissions)
+{
+    const auto input = makeInput ("in.wav", "wav", 16, 1, 48000.0, 0.1);
+    const auto output = scratch / "out.wav";
+
+    for (const mode_t mode : {mode_t {0600}, mode_t {0640}, mode_t {0604}, mode_t {0664}})
+    {
+        output.replaceWithText ("an earlier render");
+        ASSERT_EQ (::chmod (output.getFullPathName().toRawUTF8(), mode), 0);
+
+        renderOk ({input.getFullPathName(), output.getFullPathName()}, output);
+
+        struct stat info
+        {
+        };
+        ASSERT_EQ (::stat (output.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 07777, mode) << std::oct << mode;
+    }
+}
+
+TEST_F (RenderTool, DoubleDashEndsTheOptions)
+{
+    makeInput ("-in.wav", "wav", 16, 2, 48000.0, 0.1);
+    const auto result =
+        CommandRunner::run ({renderTool.getFullPathName(), "--air", "1", "--", "-in.wav", "-out.wav"}, scratch.get());
+
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_EQ (testaudio::read (scratch / "-out.wav").samples.getNumSamples(), 4800);
+}
+
+// ---- non-finite input ------------------------------------------------------------------------
+
+TEST_F (RenderTool, NonFiniteSamplesBecomeSilenceWhenAskedWithAWarningThatCountsThem)
+{
+    auto samples = testaudio::musicLike (2, 48000.0, 9600);
+    auto clean = samples;
+    for (int i = 100; i < 124; ++i)
+    {
+        samples.setSample (0, i, std::numeric_limits<float>::quiet_NaN());
+        clean.setSample (0, i, 0.0f);
+    }
+    samples.setSample (1, 5000, std::numeric_limits<float>::infinity());
+    clean.setSample (1, 5000, 0.0f);
+    testaudio::write (scratch / "dirty.wav", "wav", 32, samples, 48000.0);
+    testaudio::write (scratch / "clean.wav", "wav", 32, clean, 48000.0);
+
+    // Mid/side mixes the channels: a NaN left in would spread into the other one.
+    const juce::StringArray settings {"--air", "2", "--stereo", "mid"};
+    juce::StringArray arguments {(scratch / "dirty.wav").getFullPathName(), (scratch / "a.wav").getFullPathName(),
+                                 "--replace-non-finite"};
+    arguments.addArray (settings);
+    const auto result = render (arguments);
+
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
+    ASSERT_EQ (lines.size(), 1) << result.standardError;
+    EXPECT_TRUE (lines[0].startsWith ("vantorel-render: warning: replacing 25 non-finite sample(s)")) << lines[0];
+    EXPECT_TRUE (lines[0].contains ("frame 100")) << lines[0];
+
+    juce::StringArray cleanArguments {(scratch / "clean.wav").getFullPathName(), (scratch / "b.wav").getFullPathName()};
+    cleanArguments.addArray (settings);
+    const auto expected = renderOk (cleanArguments, scratch / "b.wav");
+    EXPECT_TRUE (testaudio::identical (testaudio::read (scratch / "a.wav").samples, expected.samples));
 }
 
 // ---- command lines that must fail cleanly --------------------------------------------------
@@ -379,12 +745,57 @@ protected:
         (scratch / "unreadable.wav").setReadOnly (true);
         ::chmod ((scratch / "unreadable.wav").getFullPathName().toRawUTF8(), 0);
         ::chmod (locked.getFullPathName().toRawUTF8(), 0555);
+
+        // Other names for the input, and for the output (which may not exist yet).
+        ::symlink ("in.wav", (scratch / "in-link.wav").getFullPathName().toRawUTF8());
+        ::link ((scratch / "in.wav").getFullPathName().toRawUTF8(),
+                (scratch / "in-hard.wav").getFullPathName().toRawUTF8());
+        ::symlink ("out.wav", (scratch / "out-link.wav").getFullPathName().toRawUTF8());
+
+        // Headers that lie, and encodings this tool does not read.
+        const auto pcm = handmade::pack (handmade::randomSamples (2, 480, 16), 2, false);
+        handmade::save (scratch / "riff8.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, true, 8}));
+        handmade::save (scratch / "nodata.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, false}));
+        handmade::save (scratch / "misaligned.wav", handmade::wav ({1, 1, 48000, 4, 16}, pcm));
+        handmade::save (scratch / "float64.wav", handmade::wav ({3, 2, 48000, 16, 64}, pcm));
+        handmade::save (scratch / "mulaw.wav", handmade::wav ({7, 2, 48000, 2, 8}, pcm));
+        handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
+        handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
+        handmade::save (scratch / "many.aiff", handmade::aiff (40000, 16, 0, 48000, {}));
+        handmade::save (scratch / "ulaw.aiff", handmade::aiff (2, 16, 480, 48000, pcm, "ulaw"));
+        handmade::save (scratch / "cut.aiff", handmade::aiff (2, 16, 4800, 48000, pcm));
+
+        // A WAV of nearly 4 GB that takes no disk (sparse); as AIFF it would pass the format's limit.
+        const int64_t hugeData = 4294967256;
+        const auto huge = scratch / "huge.wav";
+        handmade::save (huge, handmade::wav ({1, 2, 48000, 4, 16}, {}, {false, true, 36 + hugeData, hugeData}));
+        ::truncate (huge.getFullPathName().toRawUTF8(), 44 + hugeData);
+
+        auto withNonFinite = testaudio::musicLike (2, 48000.0, 4800);
+        withNonFinite.setSample (1, 2000, std::numeric_limits<float>::infinity());
+        withNonFinite.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
+        testaudio::write (scratch / "nan.wav", "wav", 32, withNonFinite, 48000.0);
+
+        // FLAC files cut short or damaged midway.
+        makeInput ("whole.flac", "flac", 16, 2, 48000.0, 1.0);
+        juce::MemoryBlock flac;
+        (scratch / "whole.flac").loadFileAsData (flac);
+        (scratch / "whole.flac").deleteFile();
+        (scratch / "cut100.flac").replaceWithData (flac.getData(), 100);
+        (scratch / "half.flac").replaceWithData (flac.getData(), flac.getSize() / 2);
+        for (size_t i = flac.getSize() / 2; i < flac.getSize() / 2 + 16; ++i)
+            flac[i] = (char) ~flac[i];
+        (scratch / "flipped.flac").replaceWithData (flac.getData(), flac.getSize());
     }
 
     void expectCleanFailure (const BadInvocation& invocation)
     {
         const auto before = scratch.names();
+        juce::MemoryBlock inputBefore, inputAfter;
+        (scratch / "in.wav").loadFileAsData (inputBefore);
         const auto result = render (argumentsFor (invocation));
+        (scratch / "in.wav").loadFileAsData (inputAfter);
+        EXPECT_EQ (inputAfter, inputBefore) << "the input changed";
 
         EXPECT_EQ (result.exitCode, invocation.exitCode) << describe (result);
         EXPECT_TRUE (result.standardOutput.isEmpty()) << result.standardOutput;
@@ -392,7 +803,7 @@ protected:
         const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
         ASSERT_EQ (lines.size(), 1) << result.standardError;
         EXPECT_TRUE (lines[0].startsWith ("vantorel-render: error: ")) << lines[0];
-        EXPECT_TRUE (lines[0].contains (invocation.messagePart)) << lines[0];
+        EXPECT_TRUE (lines[0].contains (juce::String::fromUTF8 (invocation.messagePart))) << lines[0];
         EXPECT_TRUE (result.standardError.endsWith ("\n"));
 
         // Nothing new appears: no output, no temporary left behind.
@@ -449,6 +860,7 @@ const BadInvocation badInvocations[] = {
     {"MissingInput", {"{dir}/missing.wav", "{out}"}, 1, "no such file"},
     {"InputIsAFolder", {"{dir}/folder", "{out}"}, 1, "it is a folder"},
     {"InputIsNotAudio", {"{text}", "{out}"}, 1, "not a WAV, AIFF or FLAC file"},
+    {"InputIsADevice", {"/dev/zero", "{out}"}, 1, "it is not a regular file"},
     {"FourChannels", {"{quad}", "{out}"}, 1, "mono or stereo only"},
     {"InputCutShort", {"{dir}/cut.wav", "{out}"}, 1, "ends before the length its header gives"},
     {"OutputFolderMissing", {"{in}", "{dir}/nowhere/out.wav"}, 1, "its folder does not exist"},
@@ -463,6 +875,35 @@ const BadInvocation badInvocations[] = {
      {"{in}", "{out}", "--save-state", "{dir}/nowhere/s.state"},
      1,
      "its folder does not exist"},
+    {"SaveStateOverInput", {"{in}", "{out}", "--save-state", "{dir}/./in.wav"}, 1, "it is the input file"},
+    {"SaveStateOverInputDotDot",
+     {"{in}", "{out}", "--save-state", "{dir}/folder/../in.wav"},
+     1,
+     "it is the input file"},
+    {"SaveStateOverInputSymlink", {"{in}", "{out}", "--save-state", "{dir}/in-link.wav"}, 1, "it is the input file"},
+    {"SaveStateOverInputHardLink", {"{in}", "{out}", "--save-state", "{dir}/in-hard.wav"}, 1, "it is the input file"},
+    {"SaveStateOverOutput", {"{in}", "{out}", "--save-state", "{dir}/./out.wav"}, 1, "it is the output file"},
+    {"SaveStateOverOutputSymlink", {"{in}", "{out}", "--save-state", "{dir}/out-link.wav"}, 1, "it is the output file"},
+    {"SaveStateOverOutputOnStdout", {"{in}", "-", "--save-state", "-"}, 1, "it is the output file"},
+    {"RiffSizeEight", {"{dir}/riff8.wav", "{out}"}, 1, "its RIFF size of 8 bytes ends before its audio data"},
+    {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "it has no data chunk"},
+    {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
+    {"Float64Wav", {"{dir}/float64.wav", "{out}"}, 1, "it is a 64-bit floating-point WAV"},
+    {"MuLawWav", {"{dir}/mulaw.wav", "{out}"}, 1, "it is a \xc2\xb5-law WAV"},
+    {"AdpcmWav", {"{dir}/adpcm.wav", "{out}"}, 1, "it is a Microsoft ADPCM WAV"},
+    {"MuLawAiff", {"{dir}/ulaw.aiff", "{out}"}, 1, "it is a \xc2\xb5-law AIFF-C"},
+    {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "it has 32768 channels (mono or stereo only)"},
+    {"AiffChannelsPastAShort", {"{dir}/many.aiff", "{out}"}, 1, "it has 40000 channels (mono or stereo only)"},
+    {"AiffCutShort", {"{dir}/cut.aiff", "{out}"}, 1, "ends before the length its header gives"},
+    {"AiffOverFourGigabytes", {"{dir}/huge.wav", "{dir}/out.aiff"}, 1, "an AIFF file holds at most 4 GB"},
+    {"NonFiniteSample",
+     {"{dir}/nan.wav", "{out}"},
+     1,
+     "2 non-finite sample(s), the first (NaN) at frame 100 (0.002 s), channel 1 (left)"},
+    {"ReplaceNonFiniteTakesNoValue", {"{in}", "{out}", "--replace-non-finite=yes"}, 2, "takes no value"},
+    {"FlacCutTo100Bytes", {"{dir}/cut100.flac", "{out}"}, 1, "the file ends early, after 0 of the 48000 frames"},
+    {"FlacCutInHalf", {"{dir}/half.flac", "{out}"}, 1, "the file ends early"},
+    {"FlacDamagedMidway", {"{dir}/flipped.flac", "{out}"}, 1, "the file is damaged"},
     {"InputUnreadable", {"{dir}/unreadable.wav", "{out}"}, 1, "permission denied", true},
     {"OutputFolderReadOnly", {"{in}", "{dir}/locked/out.wav"}, 1, "cannot write output", true},
 };

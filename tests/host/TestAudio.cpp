@@ -110,21 +110,42 @@ void write (const juce::File& file, const juce::String& format, int bits, const 
     writer->write (channels.data(), numSamples);
 }
 
-FileContents read (const juce::File& file)
+namespace
+{
+std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    FileContents contents;
     // By content, not by name: a file may have no extension.
-    std::unique_ptr<juce::AudioFormatReader> reader;
     for (auto* format : formats)
         if (auto stream = file.createInputStream())
             if (auto* opened = format->createReaderFor (stream.get(), false))
             {
                 stream.release();
-                reader.reset (opened);
-                break;
+                return std::unique_ptr<juce::AudioFormatReader> (opened);
             }
+    return nullptr;
+}
+} // namespace
+
+std::vector<std::vector<int>> readIntegers (const juce::File& file)
+{
+    const auto reader = openReader (file);
+    if (reader == nullptr)
+        return {};
+
+    std::vector<std::vector<int>> channels (reader->numChannels, std::vector<int> ((size_t) reader->lengthInSamples));
+    std::vector<int*> pointers;
+    for (auto& channel : channels)
+        pointers.push_back (channel.data());
+    reader->read (pointers.data(), (int) pointers.size(), 0, (int) reader->lengthInSamples, false);
+    return channels;
+}
+
+FileContents read (const juce::File& file)
+{
+    FileContents contents;
+    const auto reader = openReader (file);
 
     if (reader == nullptr)
         return contents;

@@ -3,6 +3,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cstdint>
+#include <vector>
 
 /** Test signals and audio files, written exactly: integer files hold precisely the samples
     given (which are first rounded to the file's depth), so a lossless path can be checked
@@ -32,6 +33,10 @@ void write (const juce::File& file, const juce::String& format, int bits, const 
 
 /** Reads a whole file; an empty FileContents (sampleRate 0) when it cannot be read. */
 FileContents read (const juce::File& file);
+
+/** A file's samples as JUCE hands integer files over: left-justified 32-bit integers, one
+    vector per channel, so that 32-bit files compare bit for bit. Empty when unreadable. */
+std::vector<std::vector<int>> readIntegers (const juce::File& file);
 
 /** True when both hold the same channel count, length and sample values, bit for bit. */
 bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);

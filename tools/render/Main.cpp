@@ -7,6 +7,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <csignal>
 #include <iostream>
 
 namespace
@@ -47,11 +48,16 @@ int main (int argc, char** argv)
 
     InterruptCleanup::install();
 
+    // A reader that goes away (a closed pipe) is a write error to report, not a silent death.
+    ::signal (SIGPIPE, SIG_IGN);
+
     try
     {
         OfflineRenderer renderer (options);
         renderer.setProgressCallback ([] (int percent)
                                       { std::cerr << toolName << ": " << percent << "%" << std::endl; });
+        renderer.setWarningCallback ([] (const juce::String& warning)
+                                     { std::cerr << toolName << ": warning: " << warning << std::endl; });
         renderer.run();
     }
     catch (const OfflineRenderer::Failure& failure)

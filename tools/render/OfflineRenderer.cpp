@@ -1,212 +1,296 @@
 #include "OfflineRenderer.h"
 
-#include "InterruptCleanup.h"
+#include "AudioFileReader.h"
+#include "AudioFileWriter.h"
+#include "FileIdentity.h"
+#include "OutputTarget.h"
 #include "PluginIdentity.h"
 #include "StateReader.h"
 #include "VantorelProcessor.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace
 {
-[[noreturn]] void fail (const juce::String& message)
+/** Hands the processor its blocks: float buffers, as a host hands them, wherever a float holds
+    every bit of the input, so that such a render equals the plug-in's in any host; double
+    buffers for wider samples (32-bit integer files), which a float would cut short. */
+class BlockProcessor
 {
-    throw OfflineRenderer::Failure (message.toStdString());
+public:
+    BlockProcessor (VantorelProcessor& processorToUse, bool wideInput, int numChannels, int blockSize)
+        : processor (processorToUse)
+        , useDouble (wideInput)
+        , floatBlock (numChannels, useDouble ? 0 : blockSize)
+    {
+    }
+
+    /** More bits than a float's 24. */
+    static bool isWide (const AudioFileSpec& spec) { return !spec.floatingPoint && spec.bitsPerSample > 24; }
+
+    /** Processes numFrames frames at offset in place. */
+    void process (juce::AudioBuffer<double>& chunk, int offset, int numFrames)
+    {
+        const int numChannels = chunk.getNumChannels();
+
+        if (useDouble)
+        {
+            juce::AudioBuffer<double> block (chunk.getArrayOfWritePointers(), numChannels, offset, numFrames);
+            run (block);
+            return;
+        }
+
+        juce::AudioBuffer<float> block (floatBlock.getArrayOfWritePointers(), numChannels, numFrames);
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::transform (chunk.getReadPointer (channel, offset), chunk.getReadPointer (channel, offset) + numFrames,
+                            block.getWritePointer (channel), [] (double sample) { return (float) sample; });
+
+        run (block);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            std::copy_n (block.getReadPointer (channel), numFrames, chunk.getWritePointer (channel, offset));
+    }
+
+private:
+    template <typename Sample>
+    void run (juce::AudioBuffer<Sample>& block)
+    {
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        processor.processBlock (block, midi);
+    }
+
+    VantorelProcessor& processor;
+    const bool useDouble;
+    juce::AudioBuffer<float> floatBlock;
+    juce::MidiBuffer midi;
+};
+
+juce::String whereIs (juce::int64 frame, int channel, int numChannels, double sampleRate)
+{
+    const juce::String channelName = numChannels == 1 ? "mono" : (channel == 0 ? "left" : "right");
+    return "frame " + juce::String (frame) + " (" + juce::String ((double) frame / sampleRate, 3) + " s), channel " +
+           juce::String (channel + 1) + " (" + channelName + ")";
 }
 
-juce::String quoted (const juce::File& file)
-{
-    return "\"" + file.getFullPathName() + "\"";
-}
-
-/** Checks that a file can be opened for writing at all before any work is done. */
-void checkWritableTarget (const juce::File& target, const char* what)
-{
-    if (target.isDirectory())
-        fail ("cannot write " + juce::String (what) + " " + quoted (target) + ": it is a folder");
-
-    if (!target.getParentDirectory().isDirectory())
-        fail ("cannot write " + juce::String (what) + " " + quoted (target) + ": its folder does not exist");
-
-    // Replacing it by a rename would get past a read-only file; refuse as a copy would.
-    if (target.existsAsFile() && !target.hasWriteAccess())
-        fail ("cannot write " + juce::String (what) + " " + quoted (target) + ": it is read-only");
-}
-
-std::unique_ptr<juce::FileOutputStream> openForWriting (const juce::File& file, const juce::File& target,
-                                                        const char* what)
-{
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-
-    if (!stream->openedOk())
-        fail ("cannot write " + juce::String (what) + " " + quoted (target) + ": " +
-              stream->getStatus().getErrorMessage());
-
-    return stream;
-}
-
-void moveIntoPlace (const juce::TemporaryFile& temporary, const char* what)
-{
-    if (!temporary.overwriteTargetFileWithTemporary())
-        fail ("cannot write " + juce::String (what) + " " + quoted (temporary.getTargetFile()) +
-              ": it could not be replaced");
-}
 } // namespace
 
 OfflineRenderer::OfflineRenderer (RenderOptions optionsToUse)
     : options (std::move (optionsToUse))
 {
-    formats.registerBasicFormats();
 }
 
 OfflineRenderer::~OfflineRenderer() = default;
 
 void OfflineRenderer::run()
 {
-    auto input = openInput();
-    auto& reader = *input.reader;
-    auto& outputFormat = chooseOutputFormat (*input.format);
-    const int bitDepth = chooseBitDepth (outputFormat, (int) reader.bitsPerSample);
+    auto reader = AudioFileReader::open (options.input);
+    const auto inputSpec = reader->getSpec();
+    const auto outputSpec = AudioFileWriter::specFor (chooseOutputContainer (inputSpec.container), inputSpec);
 
-    checkWritableTarget (options.output, "output");
-    if (options.saveStateFile != juce::File())
-        checkWritableTarget (options.saveStateFile, "state");
+    OutputTarget output (options.output, options.outputIsStandardOutput, "output");
 
-    VantorelProcessor processor;
-    applySettings (processor);
+    if (!AudioFileWriter::canHoldRate (outputSpec.container, outputSpec.sampleRate))
+        failRender ("cannot write " + output.describe() + ": a " + AudioFileSpec::nameOf (outputSpec.container) +
+                    " file cannot hold a sample rate of " + juce::String (outputSpec.sampleRate) +
+                    " Hz (write .aiff instead)");
 
-    const auto channels = reader.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    // A file too large for its format fails now, not after the whole render.
+    if (const auto size = AudioFileWriter::fileSize (outputSpec);
+        size > AudioFileWriter::maximumFileSize (outputSpec.container))
+        failRender ("cannot write " + output.describe() + ": an " + AudioFileSpec::nameOf (outputSpec.container) +
+                    " file holds at most 4 GB (" +
+                    juce::String (AudioFileWriter::maximumFileSize (outputSpec.container)) +
+                    " bytes), and this one would take " + juce::String (size) + " (write .wav or .flac instead)");
+
+    std::unique_ptr<OutputTarget> state;
+    if (options.wantsState())
+    {
+        state = std::make_unique<OutputTarget> (options.saveStateFile, options.saveStateIsStandardOutput, "state");
+
+        // Compare the files themselves: "./a.wav", a symlink or a hard link all name a.wav.
+        const juce::String ownFile = "; --save-state needs a file of its own";
+        if (state->getIdentity() == FileIdentity::of (options.input))
+            failRender ("cannot write " + state->describe() + ": it is the input file" + ownFile);
+        if (state->getIdentity() == output.getIdentity())
+            failRender ("cannot write " + state->describe() + ": it is the output file" + ownFile);
+    }
+
+    if (inputSpec.floatingPoint)
+        checkNonFiniteSamples();
+
+    const int numChannels = inputSpec.numChannels;
+    const auto channels = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channels);
     layout.outputBuses.add (channels);
 
+    const bool wide = BlockProcessor::isWide (inputSpec);
+    VantorelProcessor processor;
+    applySettings (processor);
+
     if (!processor.setBusesLayout (layout))
-        fail ("the processor refused a " + channels.getDescription().toLowerCase() + " layout");
+        failRender ("the processor refused a " + channels.getDescription().toLowerCase() + " layout");
 
-    // Hidden temporaries beside the targets, so the final move is a rename on the same disk.
-    const juce::TemporaryFile audioTemporary (options.output, juce::TemporaryFile::useHiddenFile);
-    const InterruptCleanup::Scope audioCleanup (audioTemporary.getFile());
+    processor.setNonRealtime (true);
+    if (wide)
+        processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+    processor.setRateAndBufferSizeDetails (inputSpec.sampleRate, options.blockSize);
+    processor.prepareToPlay (inputSpec.sampleRate, options.blockSize);
+    BlockProcessor blockProcessor (processor, wide, numChannels, options.blockSize);
+
+    auto& stream = output.open();
+    auto writer = AudioFileWriter::create (outputSpec, stream, output.isRegularFile());
+    if (writer == nullptr)
     {
-        auto stream = openForWriting (audioTemporary.getFile(), options.output, "output");
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            outputFormat.createWriterFor (stream.get(), reader.sampleRate, reader.numChannels, bitDepth, {}, 0));
-
-        if (writer == nullptr)
-            fail ("cannot write " + outputFormat.getFormatName() + " at " + juce::String (reader.sampleRate) + " Hz, " +
-                  juce::String (bitDepth) + " bits, " + juce::String (reader.numChannels) + " channel(s)");
-
-        stream.release(); // the writer owns it now
-
-        processor.setNonRealtime (true);
-        processor.setRateAndBufferSizeDetails (reader.sampleRate, options.blockSize);
-        processor.prepareToPlay (reader.sampleRate, options.blockSize);
-        process (processor, reader, *writer, !input.format->isCompressed());
-        processor.releaseResources();
-    } // the writer completes the file's header as it goes
-
-    // Not every writer reports a failed header write, so read the file back instead.
-
-    checkWrittenFile (audioTemporary.getFile(), outputFormat, reader);
-
-    std::unique_ptr<juce::TemporaryFile> stateTemporary;
-    std::unique_ptr<InterruptCleanup::Scope> stateCleanup;
-    if (options.saveStateFile != juce::File())
-    {
-        juce::MemoryBlock state;
-        processor.getStateInformation (state);
-
-        stateTemporary =
-            std::make_unique<juce::TemporaryFile> (options.saveStateFile, juce::TemporaryFile::useHiddenFile);
-        stateCleanup = std::make_unique<InterruptCleanup::Scope> (stateTemporary->getFile());
-        auto stream = openForWriting (stateTemporary->getFile(), options.saveStateFile, "state");
-
-        if (!stream->write (state.getData(), state.getSize()) || (stream->flush(), stream->getStatus().failed()))
-            fail ("cannot write state " + quoted (options.saveStateFile) + ": writing failed");
+        output.checkWritten();
+        failRender ("cannot write " + AudioFileSpec::nameOf (outputSpec.container) + " at " +
+                    juce::String (outputSpec.sampleRate) + " Hz, " + juce::String (outputSpec.bitsPerSample) +
+                    " bits, " + juce::String (numChannels) + " channel(s)");
     }
 
-    // The input may be the output: let go of it before it is replaced.
-    input.reader.reset();
+    const auto length = inputSpec.numFrames;
+    const bool reportProgress =
+        progress != nullptr && (double) length >= progressThresholdSeconds * inputSpec.sampleRate;
+    int nextPercent = 10;
 
-    moveIntoPlace (audioTemporary, "output");
-    if (stateTemporary != nullptr)
-        moveIntoPlace (*stateTemporary, "state");
-}
+    // A whole number of blocks per chunk, so the processor sees exactly the blocks a host would hand it.
+    const int framesPerChunk = options.blockSize * std::max (1, chunkFrames / options.blockSize);
+    juce::AudioBuffer<double> chunk (numChannels, framesPerChunk);
 
-OfflineRenderer::OpenedInput OfflineRenderer::openInput()
-{
-    const auto& file = options.input;
-
-    if (file.isDirectory())
-        fail ("cannot read " + quoted (file) + ": it is a folder");
-    if (!file.existsAsFile())
-        fail ("cannot read " + quoted (file) + ": no such file");
-
-    // Try the format that claims the extension first, then every other one, so a file
-    // with a misleading name still opens. The manager's own lookup does not say which
-    // format succeeded.
-    std::vector<juce::AudioFormat*> candidates;
-    for (auto* format : formats)
-        if (format->canHandleFile (file))
-            candidates.push_back (format);
-    for (auto* format : formats)
-        if (std::find (candidates.begin(), candidates.end(), format) == candidates.end())
-            candidates.push_back (format);
-
-    for (auto* format : candidates)
+    for (juce::int64 position = 0; position < length;)
     {
-        auto stream = file.createInputStream();
+        const int count = (int) std::min<juce::int64> (framesPerChunk, length - position);
+        reader->read (chunk, count);
 
-        if (stream == nullptr)
-            fail ("cannot read " + quoted (file) + ": permission denied or unreadable");
+        if (options.replaceNonFinite)
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                double* samples = chunk.getWritePointer (channel);
+                for (int i = 0; i < count; ++i)
+                    if (!std::isfinite (samples[i]))
+                        samples[i] = 0.0;
+            }
 
-        if (auto* reader = format->createReaderFor (stream.get(), false))
+        // The last block is shorter, exactly as a host would hand it.
+        for (int offset = 0; offset < count; offset += options.blockSize)
         {
-            stream.release(); // the reader owns it now
-            OpenedInput opened {std::unique_ptr<juce::AudioFormatReader> (reader), format};
+            blockProcessor.process (chunk, offset, std::min (options.blockSize, count - offset));
 
-            if (reader->numChannels != 1 && reader->numChannels != 2)
-                fail ("cannot process " + quoted (file) + ": it has " + juce::String (reader->numChannels) +
-                      " channels (mono or stereo only)");
-            if (reader->sampleRate <= 0.0 || reader->lengthInSamples < 0)
-                fail ("cannot read " + quoted (file) + ": its header is damaged");
-
-            return opened;
+            const auto done = position + std::min (offset + options.blockSize, count);
+            while (reportProgress && nextPercent <= 100 && done * 100 >= (juce::int64) nextPercent * length)
+            {
+                progress (nextPercent);
+                nextPercent += 10;
+            }
         }
+
+        if (!writer->write (chunk, count))
+        {
+            output.checkWritten();
+            failRender ("cannot write " + output.describe() + ": writing failed (disk full?)");
+        }
+
+        position += count;
     }
 
-    fail ("cannot read " + quoted (file) + ": not a WAV, AIFF or FLAC file");
+    reader->finish();
+
+    if (!writer->finish())
+    {
+        output.checkWritten();
+        failRender ("cannot write " + output.describe() + ": writing failed (disk full?)");
+    }
+    output.close();
+
+    // Read a file back before it replaces anything.
+    if (output.isRegularFile())
+        checkWrittenFile (output.getWorkingFile(), outputSpec);
+
+    if (state != nullptr)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+
+        auto& stateStream = state->open();
+        stateStream.write (block.getData(), block.getSize());
+        state->close();
+    }
+
+    output.commit();
+    if (state != nullptr)
+        state->commit();
 }
 
-juce::AudioFormat& OfflineRenderer::chooseOutputFormat (juce::AudioFormat& inputFormat) const
+AudioContainer OfflineRenderer::chooseOutputContainer (AudioContainer inputContainer) const
 {
-    const auto extension = options.output.getFileExtension();
+    const auto extension = options.outputIsStandardOutput ? juce::String() : options.output.getFileExtension();
 
     if (extension.isEmpty())
-        return inputFormat;
+        return inputContainer;
 
-    if (auto* format = formats.findFormatForFileExtension (extension))
-        return *format;
+    const auto lower = extension.toLowerCase();
+    if (lower == ".wav" || lower == ".wave")
+        return AudioContainer::wav;
+    if (lower == ".aif" || lower == ".aiff" || lower == ".aifc")
+        return AudioContainer::aiff;
+    if (lower == ".flac")
+        return AudioContainer::flac;
 
-    fail ("cannot write " + quoted (options.output) + ": unknown audio file extension \"" + extension +
-          "\" (use .wav, .aiff or .flac)");
+    failRender ("cannot write " + quoted (options.output) + ": unknown audio file extension \"" + extension +
+                "\" (use .wav, .aiff or .flac)");
 }
 
-int OfflineRenderer::chooseBitDepth (juce::AudioFormat& format, int inputBits)
+void OfflineRenderer::checkNonFiniteSamples()
 {
-    const auto depths = format.getPossibleBitDepths();
+    // A separate pass over the file, so that a NaN is refused before anything is written.
+    auto reader = AudioFileReader::open (options.input);
+    const auto& spec = reader->getSpec();
+    juce::AudioBuffer<double> chunk (spec.numChannels, chunkFrames);
+    juce::int64 count = 0, firstFrame = -1;
+    int firstChannel = 0;
+    double firstValue = 0.0;
 
-    if (depths.isEmpty() || depths.contains (inputBits))
-        return inputBits;
+    for (juce::int64 position = 0; position < spec.numFrames;)
+    {
+        const int frames = (int) std::min<juce::int64> (chunkFrames, spec.numFrames - position);
+        reader->read (chunk, frames);
 
-    // The nearest depth that loses nothing, or else the deepest one there is.
-    for (const int depth : depths)
-        if (depth > inputBits)
-            return depth;
+        for (int channel = 0; channel < spec.numChannels; ++channel)
+        {
+            const double* samples = chunk.getReadPointer (channel);
 
-    return depths.getLast();
+            for (int i = 0; i < frames; ++i)
+                if (!std::isfinite (samples[i]))
+                {
+                    if (firstFrame < 0 || position + i < firstFrame)
+                    {
+                        firstFrame = position + i;
+                        firstChannel = channel;
+                        firstValue = samples[i];
+                    }
+                    ++count;
+                }
+        }
+
+        position += frames;
+    }
+
+    if (count == 0)
+        return;
+
+    const auto where = whereIs (firstFrame, firstChannel, spec.numChannels, spec.sampleRate);
+    const juce::String kind = std::isnan (firstValue) ? "NaN" : (firstValue > 0 ? "+infinity" : "-infinity");
+
+    if (!options.replaceNonFinite)
+        failRender ("cannot process " + quoted (options.input) + ": it holds " + juce::String (count) +
+                    " non-finite sample(s), the first (" + kind + ") at " + where +
+                    "; --replace-non-finite replaces them by silence");
+
+    if (warning != nullptr)
+        warning ("replacing " + juce::String (count) +
+                 " non-finite sample(s) (NaN or infinity) by silence, the first at " + where);
 }
 
 void OfflineRenderer::applySettings (VantorelProcessor& processor) const
@@ -232,111 +316,34 @@ void OfflineRenderer::applySettings (VantorelProcessor& processor) const
 void OfflineRenderer::restoreState (VantorelProcessor& processor, const juce::File& stateFile)
 {
     if (stateFile.isDirectory())
-        fail ("cannot read state " + quoted (stateFile) + ": it is a folder");
+        failRender ("cannot read state " + quoted (stateFile) + ": it is a folder");
     if (!stateFile.existsAsFile())
-        fail ("cannot read state " + quoted (stateFile) + ": no such file");
+        failRender ("cannot read state " + quoted (stateFile) + ": no such file");
 
     juce::MemoryBlock block;
     if (!stateFile.loadFileAsData (block))
-        fail ("cannot read state " + quoted (stateFile) + ": permission denied or unreadable");
+        failRender ("cannot read state " + quoted (stateFile) + ": permission denied or unreadable");
 
     // The processor ignores a block it cannot read; a tool should say so instead.
     if (!vantorel::restoreState (processor.parameters, block.getData(), (int) block.getSize()))
-        fail ("cannot read state " + quoted (stateFile) + ": not a saved " +
-              juce::String (vantorel::identity::productName) + " state");
+        failRender ("cannot read state " + quoted (stateFile) + ": not a saved " +
+                    juce::String (vantorel::identity::productName) + " state");
 }
 
-void OfflineRenderer::process (VantorelProcessor& processor, juce::AudioFormatReader& reader,
-                               juce::AudioFormatWriter& writer, bool uncompressedInput)
+void OfflineRenderer::checkWrittenFile (const juce::File& file, const AudioFileSpec& expected) const
 {
-    const int numChannels = (int) reader.numChannels;
-    const auto length = reader.lengthInSamples;
-    const bool reportProgress = progress != nullptr && (double) length >= progressThresholdSeconds * reader.sampleRate;
-    int nextPercent = 10;
-
-    juce::AudioBuffer<float> buffer (numChannels, options.blockSize);
-    juce::HeapBlock<int> scratch ((size_t) numChannels * (size_t) options.blockSize);
-    juce::MidiBuffer midi;
-
-    for (juce::int64 position = 0; position < length;)
+    bool whole = false;
+    try
     {
-        const int count = (int) std::min<juce::int64> (options.blockSize, length - position);
-
-        if (!reader.read (&buffer, 0, count, position, true, numChannels > 1))
-            fail ("cannot read " + quoted (options.input) + ": the file ends early or is damaged");
-
-        // JUCE pads a cut-short WAV or AIFF with silence; a file whose data runs out before
-        // the length its header gives is damaged, not quiet.
-        if (uncompressedInput && reader.input != nullptr && reader.input->isExhausted() && position + count < length)
-            fail ("cannot read " + quoted (options.input) + ": the file ends before the length its header gives");
-
-        // The last block is shorter, exactly as a host would hand it.
-        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), numChannels, count);
-        {
-            const juce::ScopedLock lock (processor.getCallbackLock());
-            processor.processBlock (block, midi);
-        }
-
-        if (!writeBlock (writer, block, scratch))
-            fail ("cannot write output " + quoted (options.output) + ": writing failed (disk full?)");
-
-        position += count;
-
-        while (reportProgress && nextPercent <= 100 && position * 100 >= (juce::int64) nextPercent * length)
-        {
-            progress (nextPercent);
-            nextPercent += 10;
-        }
+        const auto written = AudioFileReader::open (file)->getSpec();
+        whole = written.container == expected.container && written.numChannels == expected.numChannels &&
+                written.numFrames == expected.numFrames && written.sampleRate == expected.sampleRate &&
+                written.bitsPerSample == expected.bitsPerSample;
     }
-}
-
-bool OfflineRenderer::writeBlock (juce::AudioFormatWriter& writer, const juce::AudioBuffer<float>& block,
-                                  juce::HeapBlock<int>& scratch)
-{
-    if (writer.isFloatingPoint())
-        return writer.writeFromAudioSampleBuffer (block, 0, block.getNumSamples());
-
-    // JUCE's own float-to-integer step scales by 2^31 - 1 and then truncates, which takes one
-    // step off loud positive samples: an unprocessed 16-bit file would not come back as it was.
-    // Round at the file's own depth instead (full scale 2^(bits-1), as JUCE reads it), then hand
-    // the writer left-justified 32-bit integers as it expects.
-    const int bits = juce::jlimit (1, 32, (int) writer.getBitsPerSample());
-    const double scale = std::ldexp (1.0, bits - 1);
-    const double lowest = -scale, highest = scale - 1.0;
-    const int shift = 32 - bits;
-    const int numChannels = block.getNumChannels(), numSamples = block.getNumSamples();
-    std::vector<const int*> channels ((size_t) numChannels + 1, nullptr);
-
-    for (int channel = 0; channel < numChannels; ++channel)
+    catch (const RenderFailure&)
     {
-        const float* source = block.getReadPointer (channel);
-        int* destination = scratch.get() + (size_t) channel * (size_t) options.blockSize;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const double quantised = juce::jlimit (lowest, highest, std::round ((double) source[i] * scale));
-            destination[i] = (int) ((uint32_t) (int64_t) quantised << shift);
-        }
-
-        channels[(size_t) channel] = destination;
     }
 
-    return writer.write (channels.data(), numSamples);
-}
-
-void OfflineRenderer::checkWrittenFile (const juce::File& file, juce::AudioFormat& format,
-                                        const juce::AudioFormatReader& source)
-{
-    // Read with the format it was written in: the manager goes by extension, and OUTPUT may have none.
-    std::unique_ptr<juce::AudioFormatReader> written;
-    if (auto stream = file.createInputStream())
-        if (auto* reader = format.createReaderFor (stream.get(), false))
-        {
-            stream.release();
-            written.reset (reader);
-        }
-
-    if (written == nullptr || written->numChannels != source.numChannels ||
-        written->lengthInSamples != source.lengthInSamples || written->sampleRate != source.sampleRate)
-        fail ("cannot write output " + quoted (options.output) + ": the written file did not read back whole");
+    if (!whole)
+        failRender ("cannot write output " + quoted (options.output) + ": the written file did not read back whole");
 }

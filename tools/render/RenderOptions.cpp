@@ -102,10 +102,24 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
 {
     RenderOptions options;
     juce::StringArray positional;
+    bool optionsEnded = false;
 
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
+
+        // After "--" every word is a file name, even one that starts with a dash.
+        if (optionsEnded)
+        {
+            positional.add (argument);
+            continue;
+        }
+
+        if (argument == "--")
+        {
+            optionsEnded = true;
+            continue;
+        }
 
         if (argument == "--help" || argument == "-h")
         {
@@ -132,6 +146,14 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             value = name.fromFirstOccurrenceOf ("=", false, false);
             name = name.upToFirstOccurrenceOf ("=", false, false);
             hasValue = true;
+        }
+
+        if (name == "replace-non-finite")
+        {
+            if (hasValue)
+                fail ("--replace-non-finite takes no value");
+            options.replaceNonFinite = true;
+            continue;
         }
 
         const bool known = bandIndexFor (name) >= 0 || name == "stereo" || name == "bypass" || name == "state" ||
@@ -166,7 +188,10 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
             options.settings.push_back (setting);
         }
         else if (name == "save-state")
-            options.saveStateFile = fileFrom (value);
+        {
+            options.saveStateIsStandardOutput = value == "-";
+            options.saveStateFile = options.saveStateIsStandardOutput ? juce::File() : fileFrom (value);
+        }
         else if (name == "block")
             options.blockSize = parseBlockSize (value);
     }
@@ -177,7 +202,9 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
         fail ("unexpected argument \"" + positional[2] + "\" (see --help)");
 
     options.input = fileFrom (positional[0]);
-    options.output = fileFrom (positional[1]);
+    options.outputIsStandardOutput = positional[1] == "-";
+    if (!options.outputIsStandardOutput)
+        options.output = fileFrom (positional[1]);
     return options;
 }
 
@@ -190,9 +217,12 @@ would: at the file's sample rate, block by block, mono or stereo.
 
 INPUT is read as WAV, AIFF or FLAC. OUTPUT is written in the format its extension
 names (.wav, .aif/.aiff, .flac), or in the input's format when it has no
-extension, at the input's bit depth where that format allows it. The output
-appears only when the whole file has been processed; an existing OUTPUT is left
-as it was when anything fails.
+extension, with the input's sample format and bit depth (integer or floating
+point, 8 to 32 bits) where that format holds them; FLAC holds no floating point,
+so float input becomes 24-bit FLAC. A regular OUTPUT file appears only when the
+whole file has been processed, keeping the permissions of the file it replaces;
+an existing OUTPUT is left as it was when anything fails. A symlink is followed.
+A device or FIFO is written directly, and "-" writes to standard output.
 
 Options (applied in the order given, so options after --state override it):
   --weight DB    low shelf at 40 Hz        } each -3 to +3 dB, default 0
@@ -206,9 +236,14 @@ Options (applied in the order given, so options after --state override it):
                  the ON switch's bypass (default off)
   --state FILE   restore a saved state block (as --save-state writes it)
   --save-state FILE
-                 write the state block of the settings used
+                 write the state block of the settings used (not over the
+                 input or the output; "-" for standard output)
   --block N      block size handed to the processor, 1 to 8192 (default 512)
+  --replace-non-finite
+                 replace NaN and infinite input samples by silence, with a
+                 warning (without it such a file is refused)
   --help         show this text
+  --             end of options: what follows are file names
 
 Values may also be written as --name=value.
 

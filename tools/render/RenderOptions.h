@@ -31,10 +31,15 @@ struct RenderOptions
 
     juce::File input;
     juce::File output;
+    bool outputIsStandardOutput = false; // OUTPUT was given as "-"
     std::vector<Setting> settings;
     juce::File saveStateFile; // empty path: no state is written
+    bool saveStateIsStandardOutput = false;
     int blockSize = 512;
+    bool replaceNonFinite = false;
     bool helpRequested = false;
+
+    bool wantsState() const { return saveStateIsStandardOutput || saveStateFile != juce::File(); }
 
     static constexpr int minBlockSize = 1;
     static constexpr int maxBlockSize = 8192;
