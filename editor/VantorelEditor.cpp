@@ -1,5 +1,6 @@
 #include "VantorelEditor.h"
 
+#include "CurveWindow.h"
 #include "FaceLayout.h"
 #include "FaceTexts.h"
 #include "PluginIdentity.h"
@@ -71,7 +72,10 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     stereoSelector.onChange = [this]
     {
         if (hasArtFace())
+        {
             repaint (stereoSelector.getBounds());
+            wakeAnimator(); // the pointer swings from the next tick on
+        }
     };
     addAndMakeVisible (stereoSelector);
 
@@ -104,7 +108,8 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         ejectButton.setVisible (true);
         rebuildCurve();
         animator.callback = [this] { animationTick(); };
-        animator.startTimerHz (60);
+        addMouseListener (this, true); // a hand on any control wakes a resting animator
+        animator.startTimerHz (busyHz);
     }
 
     // Last, once every child exists: resize limits and the first size.
@@ -124,9 +129,14 @@ bool VantorelEditor::hasArtFace() const
 
 // ---- geometry --------------------------------------------------------------------------------------
 
+// The layout is fixed once the art is loaded, and the tick and the paints ask for the same few places
+// many times a second: each key is read from the layout once.
 juce::Rectangle<float> VantorelEditor::designRect (const juce::String& name) const
 {
-    return vantorelui::layout::designRect (art, name);
+    if (const auto known = designRects.find (name); known != designRects.end())
+        return known->second;
+
+    return designRects[name] = vantorelui::layout::designRect (art, name);
 }
 
 juce::Rectangle<int> VantorelEditor::place (const juce::String& name) const
@@ -269,13 +279,20 @@ void VantorelEditor::paintFaderLabels (juce::Graphics& g)
     }
 }
 
+// A piece outside the region being painted is skipped before the renderer works out its clip: most
+// repaints are a small region, and a transformed image costs that work wherever it lands.
 void VantorelEditor::drawPiece (juce::Graphics& g, const juce::String& name, float dx, float dy)
 {
     if (auto* piece = art.piece (name))
     {
         const auto s = zoom();
+        const auto destination = toWindow (designRect (name)).translated (dx * s, dy * s);
+
+        if (!g.clipRegionIntersects (destination.getSmallestIntegerContainer()))
+            return;
+
         g.setOpacity (1.0f);
-        piece->draw (g, toWindow (designRect (name)).translated (dx * s, dy * s), art.artScale (g));
+        piece->draw (g, destination, art.artScale (g));
     }
 }
 
@@ -284,19 +301,54 @@ void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& nam
     if (auto* piece = art.piece (name))
     {
         const auto destination = toWindow (designRect (name));
+        const auto turn = juce::AffineTransform::rotation (angle, destination.getCentreX(), destination.getCentreY());
+
+        if (!g.clipRegionIntersects (destination.transformedBy (turn).getSmallestIntegerContainer()))
+            return;
+
         const auto scale = art.artScale (g);
         const juce::Graphics::ScopedSaveState state (g);
-        g.addTransform (juce::AffineTransform::rotation (angle, destination.getCentreX(), destination.getCentreY()));
+        g.addTransform (turn);
         g.setOpacity (opacity);
         piece->draw (g, destination, scale);
     }
 }
 
-// Reels, window, tray and pressed eject arrive with their animation; until then the panel shows them at rest.
-void VantorelEditor::paintReels (juce::Graphics&) {}
-void VantorelEditor::paintWindow (juce::Graphics&) {}
-void VantorelEditor::paintTray (juce::Graphics&) {}
-void VantorelEditor::paintPressedEject (juce::Graphics&) {}
+// The reels at the transport's angle, the curve in its glass, the tray out of its slot while it judders, and
+// the eject button pressed in for a moment after a press.
+void VantorelEditor::paintReels (juce::Graphics& g)
+{
+    drawTurnedPiece (g, "reelLeft", motion.leftAngle(), 1.0f);
+    drawTurnedPiece (g, "reelRight", motion.rightAngle(), 1.0f);
+}
+
+void VantorelEditor::paintWindow (juce::Graphics& g)
+{
+    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.windowGlow);
+    curveWindow.paint (g, curvePath, designRect ("window"), zoom(), faceArea().toFloat().getPosition(), brightness);
+}
+
+void VantorelEditor::paintTray (juce::Graphics& g)
+{
+    const auto offset = motion.displacement (clock());
+
+    if (offset.y == 0.0f)
+        return;
+
+    g.setColour (holeColour);
+    g.fillRect (toWindow (designRect ("cdTray")));
+    drawPiece (g, "cdTray", offset.x, offset.y);
+}
+
+void VantorelEditor::paintPressedEject (juce::Graphics& g)
+{
+    if (!motion.buttonShownPressed (clock()))
+        return;
+
+    g.setColour (holeColour);
+    g.fillRect (toWindow (designRect ("ejectButton")));
+    drawPiece (g, "ejectButton", 0.0f, vantorelui::TrayMotion::buttonPixels);
+}
 
 void VantorelEditor::paintOnLatch (juce::Graphics& g)
 {
@@ -347,27 +399,108 @@ void VantorelEditor::paintCaps (juce::Graphics& g)
         const auto centreY = face.getY() + (travel.getY() + travel.getHeight() * 0.5f) * s;
         const auto capY = face.getY() + cap.getY() * s + valueY - centreY;
 
-        piece->draw (g, {face.getX() + cap.getX() * s, capY, cap.getWidth() * s, cap.getHeight() * s},
-                     art.artScale (g));
+        const juce::Rectangle<float> place (face.getX() + cap.getX() * s, capY, cap.getWidth() * s,
+                                            cap.getHeight() * s);
+
+        if (g.clipRegionIntersects (place.getSmallestIntegerContainer()))
+            piece->draw (g, place, art.artScale (g));
     }
 }
 
 // ---- motion ----------------------------------------------------------------------------------------
 
-void VantorelEditor::rebuildCurve() {}
+void VantorelEditor::rebuildCurve()
+{
+    vantorel::BandGains gains {};
+
+    for (int i = 0; i < numBands; ++i)
+        gains[(size_t) i] = faders[(size_t) i]->getValue();
+
+    curvePath = vantorelui::CurveWindow::buildTrace (gains, designRect ("window"));
+}
 
 void VantorelEditor::animationTick()
 {
-    advanceReels();
-    advanceGlow();
-    stepPointer();
-    advanceTray();
+    // Every step runs on every tick, in this order.
+    const bool reels = advanceReels();
+    const bool glow = advanceGlow();
+    const bool pointer = stepPointer();
+    const bool tray = advanceTray();
+    paceAnimator (reels || glow || pointer || tray);
 }
 
-void VantorelEditor::advanceReels() {}
-void VantorelEditor::advanceGlow() {}
-void VantorelEditor::advanceTray() {}
-void VantorelEditor::pressEject() {}
+// A still face would otherwise wake the message thread 60 times a second for nothing. Resting, the tick
+// still sees the transport start or a level arrive within a fifth of a second; a press or a drag
+// anywhere on the face (the selector's lean among them) wakes it at once, and so does the first thing
+// that moves, so every motion itself runs at 60 ticks a second.
+void VantorelEditor::paceAnimator (bool moved)
+{
+    if (moved)
+    {
+        wakeAnimator();
+        return;
+    }
+
+    if (++quietTicks == quietTicksBeforeRest && animator.isTimerRunning())
+        animator.startTimerHz (restingHz);
+}
+
+void VantorelEditor::mouseDown (const juce::MouseEvent&)
+{
+    wakeAnimator();
+}
+
+void VantorelEditor::mouseDrag (const juce::MouseEvent&)
+{
+    wakeAnimator();
+}
+
+void VantorelEditor::wakeAnimator()
+{
+    quietTicks = 0;
+
+    if (animator.isTimerRunning() && animator.getTimerInterval() != 1000 / busyHz)
+        animator.startTimerHz (busyHz);
+}
+
+bool VantorelEditor::advanceReels()
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const auto& p = vantorelProcessor;
+    const double clockSeconds =
+        vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
+                                              p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
+
+    if (!motion.advanceReels (clockSeconds))
+        return false;
+
+    repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    return true;
+}
+
+bool VantorelEditor::advanceGlow()
+{
+    if (!motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+        return false;
+
+    repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+    return true;
+}
+
+bool VantorelEditor::advanceTray()
+{
+    if (!motion.advanceTray (clock()))
+        return false;
+
+    repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    return true;
+}
+
+void VantorelEditor::pressEject()
+{
+    if (motion.pressEject (clock()))
+        wakeAnimator();
+}
 
 float VantorelEditor::pointerTarget() const
 {
@@ -376,8 +509,11 @@ float VantorelEditor::pointerTarget() const
     return angles[stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
 }
 
-void VantorelEditor::stepPointer()
+bool VantorelEditor::stepPointer()
 {
-    if (motion.stepPointer (pointerTarget()))
-        repaintDesign (designRect ("pointer").expanded (2.0f));
+    if (!motion.stepPointer (pointerTarget()))
+        return false;
+
+    repaintDesign (designRect ("pointer").expanded (2.0f));
+    return true;
 }

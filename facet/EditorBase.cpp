@@ -176,12 +176,73 @@ void EditorBase::paint (juce::Graphics& g)
     paintBackdrop (g);
 
     if (face.getWidth() > 0 && face.getHeight() > 0)
+        paintPanel (g, face, scale);
+}
+
+namespace
+{
+bool coversEveryPixel (const juce::Image& image)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 255)
+                return false;
+
+    return true;
+}
+} // namespace
+
+void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, float scale)
+{
+    const auto& source = art.panel->imageFor (scale);
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt (face.getWidth() * physical);
+    const auto height = juce::roundToInt (face.getHeight() * physical);
+
+    if (!source.isValid())
+        return;
+
+    const auto native = source.getWidth() == width && source.getHeight() == height;
+
+    if (native && art.lettering != nullptr)
     {
+        panelInWindow = {};
         art.panel->draw (g, face, scale);
+        art.lettering->draw (g, face, scale);
+        return;
+    }
+
+    if (native)
+        panelInWindow = {};
+    else if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
+             panelInWindowSource != source.getPixelData())
+    {
+        const juce::Rectangle<float> whole (0.0f, 0.0f, (float) width, (float) height);
+        panelInWindow = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Graphics resample (panelInWindow);
+        resample.drawImage (source, whole, juce::RectanglePlacement::stretchToFit);
 
         if (art.lettering != nullptr)
-            art.lettering->draw (g, face, scale);
+            art.lettering->draw (resample, whole, scale);
+
+        // An opaque picture is kept without alpha, so that drawing it copies instead of blending.
+        if (coversEveryPixel (panelInWindow))
+            panelInWindow = panelInWindow.convertedToFormat (juce::Image::RGB);
+
+        panelInWindowSource = source.getPixelData();
     }
+
+    // Only the part under the clip: the renderer's clipping works on the whole of the image it is given.
+    const auto& pixels = native ? source : panelInWindow;
+    const auto visible = ((g.getClipBounds().toFloat().getIntersection (face) - face.getPosition()) * physical)
+                             .getSmallestIntegerContainer()
+                             .getIntersection (pixels.getBounds());
+
+    if (!visible.isEmpty())
+        g.drawImage (pixels.getClippedImage (visible), (visible.toFloat() / physical) + face.getPosition(),
+                     juce::RectanglePlacement::stretchToFit);
 }
 
 void EditorBase::paintHeader (juce::Graphics& g)
@@ -272,6 +333,9 @@ void EditorBase::releaseArt()
 {
     if (art.store != nullptr)
         art.store->releaseAll();
+
+    panelInWindow = {};
+    panelInWindowSource = nullptr;
 
     artChanged();
 

@@ -105,7 +105,15 @@ private:
     int designHeight = 0;
     ProductInfo product;
 
+    // The panel (with its lettering) resampled to the window's pixels once, so that repainting a small
+    // region copies pixels instead of resampling the whole picture's art again. Made anew when the
+    // size, the display scale or the decoded image changes, and dropped with the art; not kept when
+    // the art already has the window's size.
+    juce::Image panelInWindow;
+    const juce::ImagePixelData* panelInWindowSource = nullptr;
+
     void paintHeader (juce::Graphics&);
+    void paintPanel (juce::Graphics&, juce::Rectangle<float> face, float scale);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
 };

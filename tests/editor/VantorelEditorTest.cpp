@@ -63,10 +63,10 @@ TEST (VantorelEditor, FirstPaintDecodesOnlyTheOneResolution)
     std::cout << "[ figures ] first paint at 1x: " << atOne.decodes - before.decodes << " images decoded, "
               << atOne.heldBytes - before.heldBytes << " pixel bytes held\n";
 
-    // What a face at rest shows (ON, Both): panel, badge, caps, pointer, latched button and lit lamp,
+    // What a face at rest shows (ON, Both): panel, badge, caps, pointer, latched button, lit lamp and reels,
     // all at 1x; nothing at 2x or 3x, no piece that is not on show.
     const juce::StringArray shown {"panel", "logo", "cap0",    "cap1",     "cap2",   "cap3",
-                                   "cap4",  "cap5", "pointer", "onButton", "lampLit"};
+                                   "cap4",  "cap5", "pointer", "onButton", "lampLit", "reelLeft", "reelRight"};
     EXPECT_EQ (shown.size(), atOne.decodes - before.decodes);
     int64_t bytes = 0;
     for (const auto& name : shown)

@@ -1,0 +1,38 @@
+#include "ReelMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantorelui
+{
+
+double ReelMotion::clockSeconds (bool transportValid, double transportSeconds, int64_t samplesProcessed,
+                                 double sampleRate) noexcept
+{
+    if (transportValid)
+        return transportSeconds;
+
+    return (double) samplesProcessed / std::max (sampleRate, 1.0);
+}
+
+bool ReelMotion::advanceReels (double clock) noexcept
+{
+    bool turned = false;
+
+    if (clockSeen)
+    {
+        const double d = clock - lastClockSeconds;
+
+        if (std::abs (d) > 0.0 && std::abs (d) < jumpSeconds)
+        {
+            reelTravel += (float) d;
+            turned = true;
+        }
+    }
+
+    lastClockSeconds = clock;
+    clockSeen = true;
+    return turned;
+}
+
+} // namespace vantorelui

@@ -1,0 +1,485 @@
+// The face's moving parts on the real editor of a real processor: what each tick asks to repaint,
+// and what the snapshots show. The tick is called directly with chosen processor values and a
+// chosen clock; the test never pumps the message loop, so the editor's own timer stays out of it.
+#include "CurveWindow.h"
+#include "EditorFixture.h"
+#include "FaceTestSupport.h"
+#include "ReelMotion.h"
+#include "RepaintRecorder.h"
+#include "TrayMotion.h"
+#include "VantorelEditor.h"
+#include "VantorelProcessor.h"
+#include "WindowGlow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using facet::test::RepaintRecorder;
+using facet::test::snapshot;
+
+constexpr double tickMs = 1000.0 / 60.0;
+const juce::Colour holeColour (0xff0b0b0a);
+
+// Built-in places of the pieces, in design pixels.
+const juce::Rectangle<float> reelLeft {281.9f, 1.1f, 17.8f, 17.8f}, reelRight {357.2f, 1.5f, 17.8f, 17.8f};
+const juce::Rectangle<float> cdTray {115.7f, 380.5f, 311.6f, 19.3f}, ejectButton {442.9f, 376.8f, 50.4f, 25.2f};
+const juce::Rectangle<float> glass {95.7f, 134.3f, 289.3f, 23.7f};
+
+struct TickedFace
+{
+    explicit TickedFace (int width = 780, int height = 624)
+        : recorder (RepaintRecorder::watch (editor))
+    {
+        editor.clock = [this] { return nowMs; };
+        editor.setSize (width, height);
+        editor.setVisible (true); // a hidden component asks for no repaints at all
+        processor.transportValid = true;
+        processor.transportSeconds = 30.0;
+        tick(); // the first tick takes the clock and places the pointer
+        recorder.clear();
+    }
+
+    void tick()
+    {
+        nowMs += tickMs;
+        editor.animationTick();
+    }
+
+    void play (int ticks)
+    {
+        for (int k = 0; k < ticks; ++k)
+        {
+            processor.transportSeconds = processor.transportSeconds.load() + 1.0 / 60.0;
+            tick();
+        }
+    }
+
+    juce::Rectangle<int> region (juce::Rectangle<float> design) const
+    {
+        return editor.toWindow (design).getSmallestIntegerContainer();
+    }
+
+    void setGain (const char* id, float db)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (db));
+    }
+
+    VantorelProcessor processor;
+    VantorelEditor editor {processor};
+    RepaintRecorder& recorder;
+    double nowMs = 20000.0;
+};
+
+// Every region asked for lies inside the expected one, and something was asked.
+void expectOnlyWithin (const RepaintRecorder& recorder, juce::Rectangle<int> expected, const char* what)
+{
+    EXPECT_FALSE (recorder.regions.empty()) << what;
+    EXPECT_EQ (0, recorder.wholeRequests) << what;
+
+    for (const auto& r : recorder.regions)
+        EXPECT_TRUE (expected.contains (r)) << what << ": " << r.toString() << " outside " << expected.toString();
+}
+} // namespace
+
+TEST (FaceAnimation, NothingMovingAsksForNoRepaint)
+{
+    TickedFace face;
+
+    // Stopped transport, silence, tray closed: a second of ticks costs only arithmetic.
+    for (int k = 0; k < 60; ++k)
+        face.tick();
+
+    EXPECT_TRUE (face.recorder.nothingAsked()) << face.recorder.asked().getBounds().toString();
+
+    // The same with the host giving no position and no audio passing.
+    face.processor.transportValid = false;
+    face.tick(); // the clock falls back to the sample count: one jump, which moves nothing
+    for (int k = 0; k < 60; ++k)
+        face.tick();
+
+    EXPECT_TRUE (face.recorder.nothingAsked());
+}
+
+TEST (FaceAnimation, PlayingRepaintsOnlyTheReels)
+{
+    for (const auto size : {juce::Point<int> (520, 416), juce::Point<int> (780, 624), juce::Point<int> (1040, 600)})
+    {
+        TickedFace face (size.x, size.y);
+        const auto reels = face.region (vantorelui::ReelMotion::reelRegion (reelLeft, reelRight));
+
+        for (int k = 0; k < 30; ++k)
+        {
+            face.recorder.clear();
+            face.play (1);
+            ASSERT_EQ (1u, face.recorder.regions.size()) << k;
+            EXPECT_EQ (reels, face.recorder.regions[0]) << size.toString();
+        }
+
+        // And on the snapshot, only pixels inside that region change.
+        const auto before = snapshot (face.editor);
+        face.play (20);
+        const auto after = snapshot (face.editor);
+        juce::Rectangle<int> changed;
+
+        for (int y = 0; y < before.getHeight(); ++y)
+            for (int x = 0; x < before.getWidth(); ++x)
+                if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                    changed = changed.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : changed.getUnion ({x, y, 1, 1});
+
+        EXPECT_FALSE (changed.isEmpty()) << size.toString();
+        EXPECT_TRUE (reels.contains (changed)) << changed.toString() << " outside " << reels.toString();
+    }
+}
+
+TEST (FaceAnimation, ReelsFollowTheAudioAt48kHzIn512SampleBlocks)
+{
+    TickedFace face;
+    face.processor.transportValid = false;
+    face.processor.currentSampleRate = 48000.0;
+    face.processor.samplesProcessed = 0;
+    face.tick();
+    const float start = face.editor.getMotion().reelTravel;
+
+    // 10 s of ticks; the audio thread has counted the whole blocks that fit before each one.
+    for (int k = 1; k <= 600; ++k)
+    {
+        face.processor.samplesProcessed = (int64_t) std::floor (k / 60.0 * 48000.0 / 512.0) * 512;
+        face.tick();
+    }
+
+    const double turns = (face.editor.getMotion().reelTravel - start) / 10.0;
+    EXPECT_NEAR (-0.35, -turns * 0.35, 0.35 * 0.01);
+    EXPECT_NEAR (-0.55 * 2.0 * juce::MathConstants<double>::pi * 10.0, face.editor.getMotion().rightAngle(), 0.1);
+}
+
+TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
+{
+    TickedFace face;
+    face.play (60);
+    const auto& motion = face.editor.getMotion();
+    const float travel = motion.reelTravel;
+
+    face.recorder.clear();
+    face.processor.transportSeconds = face.processor.transportSeconds.load() - 0.5;
+    face.tick();
+    EXPECT_NEAR (travel - 0.5f, motion.reelTravel, 1e-4f);
+    EXPECT_EQ (1u, face.recorder.regions.size());
+
+    face.recorder.clear();
+    face.processor.transportSeconds = face.processor.transportSeconds.load() + 10.0;
+    face.tick();
+    EXPECT_NEAR (travel - 0.5f, motion.reelTravel, 1e-4f);
+    EXPECT_TRUE (face.recorder.nothingAsked());
+
+    face.play (1); // and on from the new place
+    EXPECT_NEAR (travel - 0.5f + 1.0f / 60.0f, motion.reelTravel, 1e-4f);
+}
+
+TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
+{
+    TickedFace face;
+    const auto window = face.region (vantorelui::WindowGlow::glowRegion (glass));
+
+    face.processor.outputLevel = 0.5f; // about -6 dBFS
+    face.tick();
+    expectOnlyWithin (face.recorder, window, "a level arriving");
+    EXPECT_EQ (window, face.recorder.regions[0]);
+
+    for (int k = 0; k < 120; ++k)
+        face.tick();
+
+    EXPECT_NEAR (vantorelui::WindowGlow::target (0.5f), face.editor.getMotion().windowGlow, 0.01f);
+
+    // Steady: no more repaints.
+    face.recorder.clear();
+    for (int k = 0; k < 60; ++k)
+        face.tick();
+    EXPECT_TRUE (face.recorder.nothingAsked());
+
+    // Silence: the glow decays towards 0, repainting the window only while it shows.
+    face.processor.outputLevel = 0.0f;
+    for (int k = 0; k < 120; ++k)
+        face.tick();
+
+    EXPECT_LT (face.editor.getMotion().windowGlow, 0.01f);
+    expectOnlyWithin (face.recorder, window, "decay");
+    face.recorder.clear();
+
+    for (int k = 0; k < 60; ++k)
+        face.tick();
+
+    EXPECT_TRUE (face.recorder.nothingAsked());
+}
+
+TEST (FaceAnimation, EjectPressesWithinFiveSecondsAnimateOnce)
+{
+    struct Case
+    {
+        double apartMs;
+        int runs;
+    };
+
+    for (const auto c : {Case {3000.0, 1}, Case {5000.0, 2}})
+    {
+        TickedFace face;
+        const auto tray = face.region (vantorelui::TrayMotion::trayRegion (cdTray, ejectButton));
+        const double base = face.nowMs;
+        const double presses[] = {base + 5.0, base + 5.0 + c.apartMs}; // between two ticks
+        std::size_t nextPress = 0;
+        int runs = 0;
+        bool wasMoving = false;
+
+        for (int k = 1; k <= 9 * 60; ++k)
+        {
+            const double tickAt = base + k * tickMs;
+
+            for (; nextPress < 2 && presses[nextPress] <= tickAt; ++nextPress)
+            {
+                face.nowMs = presses[nextPress];
+                face.editor.getEjectButton().onClick();
+            }
+
+            face.nowMs = tickAt;
+            face.editor.animationTick();
+            const bool moving = face.editor.getMotion().trayMoving;
+            runs += moving && !wasMoving ? 1 : 0;
+            wasMoving = moving;
+        }
+
+        EXPECT_EQ (c.runs, runs) << c.apartMs;
+
+        for (const auto& r : face.recorder.regions)
+            EXPECT_EQ (tray, r);
+
+        // Each run repaints every tick through 1.2 s and once more at rest.
+        EXPECT_EQ ((std::size_t) (73 * c.runs), face.recorder.regions.size()) << c.apartMs;
+    }
+}
+
+TEST (FaceAnimation, TrayOnTheSnapshot)
+{
+    TickedFace face (520, 416);
+    const auto atRest = snapshot (face.editor);
+    const int column = 270; // the middle of the tray
+
+    const double pressMs = face.nowMs;
+    face.editor.getEjectButton().onClick();
+
+    // 0.32 s: the judder's first peak, 4.74 design pixels out; the slot shows dark above the tray.
+    face.nowMs = pressMs + 320.0;
+    face.editor.animationTick();
+    const auto out = snapshot (face.editor);
+
+    for (int y = 381; y <= 384; ++y)
+        EXPECT_EQ (holeColour, out.getPixelAt (column, y)) << y;
+
+    EXPECT_NE (atRest.getPixelAt (column, 382), out.getPixelAt (column, 382));
+
+    // The pressed eject button sits 1.2 pixels in only for the first 0.18 s.
+    face.nowMs = pressMs + 100.0;
+    const auto pressed = snapshot (face.editor);
+    EXPECT_EQ (holeColour, pressed.getPixelAt (468, 377));
+    EXPECT_NE (holeColour, out.getPixelAt (468, 377));
+
+    // After 1.2 s: the tick that ends the run repaints, and the tray is exactly where it started.
+    face.recorder.clear();
+    face.nowMs = pressMs + 1210.0;
+    face.editor.animationTick();
+    EXPECT_FALSE (face.editor.getMotion().trayMoving);
+    EXPECT_EQ (1u, face.recorder.regions.size());
+
+    const auto rested = snapshot (face.editor);
+    const auto trayArea = face.region (vantorelui::TrayMotion::trayRegion (cdTray, ejectButton));
+
+    for (int y = trayArea.getY(); y < trayArea.getBottom(); ++y)
+        for (int x = trayArea.getX(); x < trayArea.getRight(); ++x)
+            ASSERT_EQ (atRest.getPixelAt (x, y), rested.getPixelAt (x, y)) << x << ", " << y;
+
+    face.recorder.clear();
+    face.tick();
+    EXPECT_TRUE (face.recorder.nothingAsked());
+}
+
+TEST (FaceAnimation, CurveFollowsTheFadersWhereverTheyAreSet)
+{
+    TickedFace face;
+    const auto gainsNow = [&]
+    {
+        vantorel::BandGains gains {};
+        for (int i = 0; i < 6; ++i)
+            gains[(size_t) i] = face.editor.getFader (i).getValue();
+        return gains;
+    };
+
+    EXPECT_EQ (vantorelui::CurveWindow::buildTrace ({}, glass).toString(), face.editor.getCurvePath().toString());
+
+    // Host automation moves the fader, which rebuilds the trace and repaints the window.
+    face.recorder.clear();
+    face.setGain ("weight", 3.0f);
+    face.setGain ("air", -3.0f);
+    EXPECT_EQ (3.0, face.editor.getFader (0).getValue());
+    EXPECT_EQ (vantorelui::CurveWindow::buildTrace ({3.0, 0.0, 0.0, 0.0, 0.0, -3.0}, glass).toString(),
+               face.editor.getCurvePath().toString());
+    EXPECT_TRUE (face.recorder.asked().containsRectangle (face.region (glass)));
+
+    // A host at 96 kHz still sees the 48 kHz response.
+    face.processor.prepareToPlay (96000.0, 512);
+    face.setGain ("bite", 1.5f);
+    EXPECT_EQ (vantorelui::CurveWindow::buildTrace (gainsNow(), glass).toString(),
+               face.editor.getCurvePath().toString());
+
+    // The ON switch dims it: the window is repainted.
+    face.recorder.clear();
+    face.processor.parameters.getParameter ("bypass")->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (face.recorder.asked().containsRectangle (face.region (glass)));
+}
+
+namespace
+{
+// The row of the trace's brightest green in one column of the window, at 1x.
+int traceRow (const juce::Image& image, int x)
+{
+    int best = -1, bestGreen = -1;
+
+    for (int y = 134; y < 158; ++y)
+    {
+        const auto c = image.getPixelAt (x, y);
+        const int green = c.getGreen() - c.getRed();
+
+        if (green > bestGreen)
+        {
+            bestGreen = green;
+            best = y;
+        }
+    }
+
+    return best;
+}
+} // namespace
+
+TEST (FaceAnimation, TraceRowsOnTheSnapshot)
+{
+    TickedFace face (520, 416);
+    const int centreRow = juce::roundToInt (134.3f + 23.7f / 2.0f); // the centre line's row
+
+    const auto flat = snapshot (face.editor);
+    for (const int x : {110, 180, 250, 320, 375})
+        EXPECT_NEAR (centreRow, traceRow (flat, x), 1) << x;
+
+    face.setGain ("weight", 3.0f);
+    const auto weight = snapshot (face.editor);
+
+    // About half-way up at the left end (a quarter of the plot's height above the centre), on the
+    // centre line at the right.
+    EXPECT_NEAR (centreRow - 17.7f / 4.0f, traceRow (weight, 100), 1.5f);
+    EXPECT_LE (traceRow (weight, 100), centreRow - 3);
+    EXPECT_NEAR (centreRow, traceRow (weight, 320), 1);
+    EXPECT_NEAR (centreRow, traceRow (weight, 375), 1);
+}
+
+TEST (FaceAnimation, BypassedTraceIgnoresTheLevel)
+{
+    const auto coreAt = [] (bool on, float level)
+    {
+        TickedFace face (520, 416);
+        face.setGain ("voice", 3.0f);
+        face.processor.parameters.getParameter ("bypass")->setValueNotifyingHost (on ? 0.0f : 1.0f);
+        face.processor.outputLevel = level;
+
+        for (int k = 0; k < 120; ++k)
+            face.tick();
+
+        const auto image = snapshot (face.editor);
+        return image.getPixelAt (240, traceRow (image, 240));
+    };
+
+    EXPECT_EQ (coreAt (false, 0.0f), coreAt (false, 1.0f));
+    EXPECT_GT (coreAt (true, 1.0f).getGreen(), coreAt (true, 0.0f).getGreen());
+    EXPECT_GT (coreAt (true, 0.0f).getGreen(), coreAt (false, 0.0f).getGreen());
+}
+
+TEST (FaceAnimation, AStillFaceRestsAndWhatMovesWakesIt)
+{
+    TickedFace face;
+    const int busy = 1000 / VantorelEditor::busyHz, resting = 1000 / VantorelEditor::restingHz;
+    const auto isResting = [&] { return face.editor.animatorInterval() == resting; };
+
+    // Ticks until the animator rests; a second's worth at most.
+    const auto settle = [&]
+    {
+        for (int k = 0; k < 300 && !isResting(); ++k)
+            face.tick();
+
+        ASSERT_TRUE (isResting());
+    };
+
+    settle();
+
+    // The transport starts: the first resting tick that sees it turns the reels, back at the full rate,
+    // and exactly a second of ticks that move nothing puts it to rest again.
+    face.play (1);
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    EXPECT_EQ (1u, face.recorder.regions.size());
+
+    for (int k = 1; k < VantorelEditor::quietTicksBeforeRest; ++k)
+    {
+        face.tick();
+        ASSERT_EQ (busy, face.editor.animatorInterval()) << k;
+    }
+
+    face.tick();
+    EXPECT_EQ (resting, face.editor.animatorInterval());
+
+    // A level arriving.
+    face.processor.outputLevel = 0.5f;
+    face.tick();
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    face.processor.outputLevel = 0.0f;
+    settle();
+
+    // An eject press and a change of the selector wake it at once, before any tick.
+    face.editor.getEjectButton().onClick();
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    settle();
+
+    face.recorder.clear();
+    face.setGain ("stereo", 2.0f);
+    EXPECT_EQ (busy, face.editor.animatorInterval());
+    face.tick();
+    EXPECT_TRUE (face.recorder.asked().intersectsRectangle (
+        face.region (face.editor.art.rectFor ("pointer", {}).expanded (2.0f))));
+}
+
+TEST (FaceAnimation, AHandOnTheFaceWakesARestingAnimator)
+{
+    TickedFace face (520, 416);
+    face::test::showOnDesktop (face.editor);
+    auto* peer = face.editor.getPeer();
+    ASSERT_NE (nullptr, peer);
+
+    for (int k = 0; k < 300 && face.editor.animatorInterval() != 1000 / VantorelEditor::restingHz; ++k)
+        face.tick();
+
+    ASSERT_EQ (1000 / VantorelEditor::restingHz, face.editor.animatorInterval());
+
+    // A press on the selector's knob, routed as the window system routes it: the knob takes it, and
+    // the face hears of it before the knob has changed anything (the lean of a drag needs the ticks).
+    const auto knob = face.editor.getStereoSelector().getBounds().getCentre().toFloat();
+    const auto send = [&] (juce::ModifierKeys buttons)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, knob, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    };
+
+    send (juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (1000 / VantorelEditor::busyHz, face.editor.animatorInterval());
+    EXPECT_EQ (0.0f, face.processor.parameters.getRawParameterValue ("stereo")->load());
+
+    send ({});
+    face.editor.removeFromDesktop();
+}
