@@ -24,6 +24,7 @@ struct State
     const char* name;
     std::vector<std::pair<const char*, float>> settings; // parameter id, value in its own units
     bool mono = false;
+    double secondsAfterEject = -1.0; // when not negative: eject pressed this long before the picture
 };
 
 const State states[] = {
@@ -34,6 +35,8 @@ const State states[] = {
     {"side", {{"stereo", 2.0f}}},
     {"bypassed", {{"bypass", 1.0f}}},
     {"mono", {}, true},
+    // Inside the judder (0.32 s to 0.72 s after the press): the tray near its furthest out, shaken sideways.
+    {"tray-judder", {}, false, 0.4},
 };
 
 // A processor with its face open at the design size, as a host opens it.
@@ -50,6 +53,8 @@ struct OpenFace
         }
 
         editor = std::make_unique<VantorelEditor> (processor, art);
+        // The tray's clock stands still unless pressEjectAndWait moves it.
+        editor->clock = [this] { return nowMs; };
         editor->setSize (VantorelEditor::designWidth, VantorelEditor::designHeight);
         editor->setVisible (true);
     }
@@ -97,8 +102,23 @@ struct OpenFace
         return caughtUp();
     }
 
+    // A click on eject, then the clock moved on and the tick given time to follow.
+    bool pressEjectAndWait (double seconds)
+    {
+        editor->getEjectButton().triggerClick();
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+        while (!editor->getMotion().trayMoving && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        nowMs += seconds * 1000.0;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return editor->getMotion().trayMoving;
+    }
+
     VantorelProcessor processor;
     std::unique_ptr<VantorelEditor> editor;
+    double nowMs = 100000.0;
 };
 
 // What the face cannot show as designed.
@@ -169,6 +189,9 @@ int main (int argc, char* argv[])
 
         if (!face.pumpUntilCaughtUp())
             problems.add (juce::String (state.name) + ": the face did not catch up with its parameters");
+
+        if (state.secondsAfterEject >= 0.0 && !face.pressEjectAndWait (state.secondsAfterEject))
+            problems.add (juce::String (state.name) + ": the tray did not start on eject");
 
         for (int k = 1; k <= 3; ++k)
         {
