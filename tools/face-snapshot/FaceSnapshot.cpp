@@ -1,9 +1,10 @@
 // face-snapshot: the real face (VantorelEditor on a VantorelProcessor) painted offscreen in named states,
 // each at 1x, 2x and 3x, into a folder as <state>-<k>x.png.
 //   face-snapshot <output folder> [--without <prefix>]
-// States are set the way a host sets them, through the parameters, and the message loop runs until the
-// face has caught up. Exits with 1 when the art is broken: the face stands in with its drawn one, or a
-// piece lacks an image. --without leaves out the resources whose names start with <prefix>.
+// States are set the way a host sets them, through the parameters (the tray by a click on eject), and
+// the message loop runs until the face has caught up. Exits with 1 when the art is broken: the face
+// stands in with its drawn one, or a piece lacks an image. --without leaves out the resources whose
+// names start with <prefix>.
 
 #include "FaceTexts.h"
 #include "VantorelEditor.h"
