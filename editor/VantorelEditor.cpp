@@ -72,10 +72,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     stereoSelector.onChange = [this]
     {
         if (hasArtFace())
-        {
             repaint (stereoSelector.getBounds());
-            wakeAnimator(); // the pointer swings from the next tick on
-        }
     };
     addAndMakeVisible (stereoSelector);
 
@@ -108,8 +105,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         ejectButton.setVisible (true);
         rebuildCurve();
         animator.callback = [this] { animationTick(); };
-        addMouseListener (this, true); // a hand on any control wakes a resting animator
-        animator.startTimerHz (busyHz);
+        animator.startTimerHz (60);
     }
 
     // Last, once every child exists: resize limits and the first size.
@@ -421,49 +417,13 @@ void VantorelEditor::rebuildCurve()
 
 void VantorelEditor::animationTick()
 {
-    // Every step runs on every tick, in this order.
-    const bool reels = advanceReels();
-    const bool glow = advanceGlow();
-    const bool pointer = stepPointer();
-    const bool tray = advanceTray();
-    paceAnimator (reels || glow || pointer || tray);
+    advanceReels();
+    advanceGlow();
+    stepPointer();
+    advanceTray();
 }
 
-// A still face would otherwise wake the message thread 60 times a second for nothing. Resting, the tick
-// still sees the transport start or a level arrive within a fifth of a second; a press or a drag
-// anywhere on the face (the selector's lean among them) wakes it at once, and so does the first thing
-// that moves, so every motion itself runs at 60 ticks a second.
-void VantorelEditor::paceAnimator (bool moved)
-{
-    if (moved)
-    {
-        wakeAnimator();
-        return;
-    }
-
-    if (++quietTicks == quietTicksBeforeRest && animator.isTimerRunning())
-        animator.startTimerHz (restingHz);
-}
-
-void VantorelEditor::mouseDown (const juce::MouseEvent&)
-{
-    wakeAnimator();
-}
-
-void VantorelEditor::mouseDrag (const juce::MouseEvent&)
-{
-    wakeAnimator();
-}
-
-void VantorelEditor::wakeAnimator()
-{
-    quietTicks = 0;
-
-    if (animator.isTimerRunning() && animator.getTimerInterval() != 1000 / busyHz)
-        animator.startTimerHz (busyHz);
-}
-
-bool VantorelEditor::advanceReels()
+void VantorelEditor::advanceReels()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
     const auto& p = vantorelProcessor;
@@ -471,35 +431,25 @@ bool VantorelEditor::advanceReels()
         vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
                                               p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
 
-    if (!motion.advanceReels (clockSeconds))
-        return false;
-
-    repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
-    return true;
+    if (motion.advanceReels (clockSeconds))
+        repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
 }
 
-bool VantorelEditor::advanceGlow()
+void VantorelEditor::advanceGlow()
 {
-    if (!motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
-        return false;
-
-    repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
-    return true;
+    if (motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+        repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
 }
 
-bool VantorelEditor::advanceTray()
+void VantorelEditor::advanceTray()
 {
-    if (!motion.advanceTray (clock()))
-        return false;
-
-    repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
-    return true;
+    if (motion.advanceTray (clock()))
+        repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
 }
 
 void VantorelEditor::pressEject()
 {
-    if (motion.pressEject (clock()))
-        wakeAnimator();
+    motion.pressEject (clock());
 }
 
 float VantorelEditor::pointerTarget() const
@@ -509,11 +459,8 @@ float VantorelEditor::pointerTarget() const
     return angles[stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
 }
 
-bool VantorelEditor::stepPointer()
+void VantorelEditor::stepPointer()
 {
-    if (!motion.stepPointer (pointerTarget()))
-        return false;
-
-    repaintDesign (designRect ("pointer").expanded (2.0f));
-    return true;
+    if (motion.stepPointer (pointerTarget()))
+        repaintDesign (designRect ("pointer").expanded (2.0f));
 }

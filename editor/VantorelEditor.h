@@ -50,8 +50,6 @@ public:
     ~VantorelEditor() override;
 
     void paint (juce::Graphics& g) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
     void layoutContent (juce::Rectangle<int> content) override;
 
     // The embedded resources, as the art store reads them, and what the base shows about the product.
@@ -81,10 +79,6 @@ public:
     const juce::Path& getCurvePath() const noexcept { return curvePath; }
     juce::Rectangle<int> getFaderLabelArea (int band) const { return faderLabelAreas[(size_t) band]; }
     bool isAnimating() const { return animator.isTimerRunning(); }
-    int animatorInterval() const { return animator.getTimerInterval(); } // milliseconds between ticks
-
-    static constexpr int busyHz = 60, restingHz = 5;
-    static constexpr int quietTicksBeforeRest = 60;
 
     // The high-resolution millisecond counter that the eject and the tray go by; a test sets its own.
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
@@ -108,17 +102,11 @@ private:
     void paintCaps (juce::Graphics&);
 
     // The steps of the tick besides the pointer's spring.
-    // Each true when its piece moved and its region was asked to repaint.
-    bool advanceReels();
-    bool advanceGlow();
-    bool advanceTray();
-    bool stepPointer();
+    void advanceReels();
+    void advanceGlow();
+    void advanceTray();
+    void stepPointer();
     void pressEject();
-
-    // The animator's pace: 60 ticks a second while anything moves or a hand is on the face, 5 once a
-    // second has passed still.
-    void paceAnimator (bool moved);
-    void wakeAnimator();
 
     void drawPiece (juce::Graphics&, const juce::String& name, float dx, float dy);
     void drawTurnedPiece (juce::Graphics&, const juce::String& name, float angle, float opacity);
@@ -138,7 +126,6 @@ private:
     vantorelui::CurveWindow curveWindow; // the curve as painted, its strokes kept between paints
     vantorelui::FaceMotion motion;
     mutable std::map<juce::String, juce::Rectangle<float>> designRects; // layout keys read so far
-    int quietTicks = 0;                                                 // ticks in a row that moved nothing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)
 };

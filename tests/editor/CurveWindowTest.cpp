@@ -198,7 +198,7 @@ TEST (CurveWindow, PaintsTheTraceOnItsRowsInsideTheGlass)
     // right end on it.
     const auto weight = paintedWindow ({3.0, 0.0, 0.0, 0.0, 0.0, 0.0}, 0.55f);
     const float quarter = plotHeight / 4.0f * 1.5f;
-    EXPECT_NEAR (centreRow - quarter, brightestRow (weight, windowX (plotLeft + 1.0f)), 2.0f);
+    EXPECT_NEAR ((float) centreRow - quarter, (float) brightestRow (weight, windowX (plotLeft + 1.0f)), 2.0f);
     EXPECT_LT (brightestRow (weight, windowX (plotLeft + 1.0f)), centreRow - 4);
     EXPECT_NEAR (centreRow, brightestRow (weight, windowX (370.0f)), 1);
 

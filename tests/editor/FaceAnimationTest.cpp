@@ -3,7 +3,6 @@
 // chosen clock; the test never pumps the message loop, so the editor's own timer stays out of it.
 #include "CurveWindow.h"
 #include "EditorFixture.h"
-#include "FaceTestSupport.h"
 #include "ReelMotion.h"
 #include "RepaintRecorder.h"
 #include "TrayMotion.h"
@@ -375,7 +374,7 @@ TEST (FaceAnimation, TraceRowsOnTheSnapshot)
 
     // About half-way up at the left end (a quarter of the plot's height above the centre), on the
     // centre line at the right.
-    EXPECT_NEAR (centreRow - 17.7f / 4.0f, traceRow (weight, 100), 1.5f);
+    EXPECT_NEAR ((float) centreRow - 17.7f / 4.0f, (float) traceRow (weight, 100), 1.5f);
     EXPECT_LE (traceRow (weight, 100), centreRow - 3);
     EXPECT_NEAR (centreRow, traceRow (weight, 320), 1);
     EXPECT_NEAR (centreRow, traceRow (weight, 375), 1);
@@ -400,86 +399,4 @@ TEST (FaceAnimation, BypassedTraceIgnoresTheLevel)
     EXPECT_EQ (coreAt (false, 0.0f), coreAt (false, 1.0f));
     EXPECT_GT (coreAt (true, 1.0f).getGreen(), coreAt (true, 0.0f).getGreen());
     EXPECT_GT (coreAt (true, 0.0f).getGreen(), coreAt (false, 0.0f).getGreen());
-}
-
-TEST (FaceAnimation, AStillFaceRestsAndWhatMovesWakesIt)
-{
-    TickedFace face;
-    const int busy = 1000 / VantorelEditor::busyHz, resting = 1000 / VantorelEditor::restingHz;
-    const auto isResting = [&] { return face.editor.animatorInterval() == resting; };
-
-    // Ticks until the animator rests; a second's worth at most.
-    const auto settle = [&]
-    {
-        for (int k = 0; k < 300 && !isResting(); ++k)
-            face.tick();
-
-        ASSERT_TRUE (isResting());
-    };
-
-    settle();
-
-    // The transport starts: the first resting tick that sees it turns the reels, back at the full rate,
-    // and exactly a second of ticks that move nothing puts it to rest again.
-    face.play (1);
-    EXPECT_EQ (busy, face.editor.animatorInterval());
-    EXPECT_EQ (1u, face.recorder.regions.size());
-
-    for (int k = 1; k < VantorelEditor::quietTicksBeforeRest; ++k)
-    {
-        face.tick();
-        ASSERT_EQ (busy, face.editor.animatorInterval()) << k;
-    }
-
-    face.tick();
-    EXPECT_EQ (resting, face.editor.animatorInterval());
-
-    // A level arriving.
-    face.processor.outputLevel = 0.5f;
-    face.tick();
-    EXPECT_EQ (busy, face.editor.animatorInterval());
-    face.processor.outputLevel = 0.0f;
-    settle();
-
-    // An eject press and a change of the selector wake it at once, before any tick.
-    face.editor.getEjectButton().onClick();
-    EXPECT_EQ (busy, face.editor.animatorInterval());
-    settle();
-
-    face.recorder.clear();
-    face.setGain ("stereo", 2.0f);
-    EXPECT_EQ (busy, face.editor.animatorInterval());
-    face.tick();
-    EXPECT_TRUE (face.recorder.asked().intersectsRectangle (
-        face.region (face.editor.art.rectFor ("pointer", {}).expanded (2.0f))));
-}
-
-TEST (FaceAnimation, AHandOnTheFaceWakesARestingAnimator)
-{
-    TickedFace face (520, 416);
-    face::test::showOnDesktop (face.editor);
-    auto* peer = face.editor.getPeer();
-    ASSERT_NE (nullptr, peer);
-
-    for (int k = 0; k < 300 && face.editor.animatorInterval() != 1000 / VantorelEditor::restingHz; ++k)
-        face.tick();
-
-    ASSERT_EQ (1000 / VantorelEditor::restingHz, face.editor.animatorInterval());
-
-    // A press on the selector's knob, routed as the window system routes it: the knob takes it, and
-    // the face hears of it before the knob has changed anything (the lean of a drag needs the ticks).
-    const auto knob = face.editor.getStereoSelector().getBounds().getCentre().toFloat();
-    const auto send = [&] (juce::ModifierKeys buttons)
-    {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, knob, buttons,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-    };
-
-    send (juce::ModifierKeys::leftButtonModifier);
-    EXPECT_EQ (1000 / VantorelEditor::busyHz, face.editor.animatorInterval());
-    EXPECT_EQ (0.0f, face.processor.parameters.getRawParameterValue ("stereo")->load());
-
-    send ({});
-    face.editor.removeFromDesktop();
 }
