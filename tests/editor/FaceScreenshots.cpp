@@ -14,13 +14,7 @@ namespace
 juce::Image shoot (juce::Component& c, const juce::String& name)
 {
     const auto image = facet::test::snapshot (c);
-    const juce::File dir (VANTOREL_SCREENSHOT_DIR);
-    dir.createDirectory();
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    facet::test::writeScreenshot (image, juce::File (VANTOREL_SCREENSHOT_DIR), name);
 
     return image;
 }
@@ -93,13 +87,7 @@ TEST (FaceScreenshots, DrawnHeaderWithoutPanel)
 juce::Image shootAt (juce::Component& c, float scale, const juce::String& name)
 {
     const auto image = face::test::snapshotAt (c, scale);
-    const juce::File dir (VANTOREL_SCREENSHOT_DIR);
-    dir.createDirectory();
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    facet::test::writeScreenshot (image, juce::File (VANTOREL_SCREENSHOT_DIR), name);
 
     return image;
 }

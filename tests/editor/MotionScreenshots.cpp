@@ -35,17 +35,8 @@ struct ShotFace
     void shoot (const juce::String& name, juce::Rectangle<float> closeUp)
     {
         const auto image = facet::test::snapshot (editor);
-        const juce::File dir (VANTOREL_SCREENSHOT_DIR);
-        dir.createDirectory();
-
-        const auto write = [&] (const juce::Image& picture, const juce::String& file)
-        {
-            const auto target = dir.getChildFile (file + ".png");
-            target.deleteFile();
-
-            if (juce::FileOutputStream out (target); out.openedOk())
-                juce::PNGImageFormat().writeImageToStream (picture, out);
-        };
+        const auto write = [] (const juce::Image& picture, const juce::String& file)
+        { facet::test::writeScreenshot (picture, juce::File (VANTOREL_SCREENSHOT_DIR), file); };
 
         write (image, name);
         write (image.getClippedImage (editor.toWindow (closeUp).getSmallestIntegerContainer()), name + "-close");

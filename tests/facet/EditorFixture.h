@@ -86,6 +86,17 @@ inline juce::Image snapshot (juce::Component& c)
     return image;
 }
 
+// A picture for a person to look at, as DIR/NAME.png; an older one of that name goes first.
+inline void writeScreenshot (const juce::Image& image, const juce::File& dir, const juce::String& name)
+{
+    dir.createDirectory();
+    const auto file = dir.getChildFile (name + ".png");
+    file.deleteFile();
+
+    if (juce::FileOutputStream out (file); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 // A click as the user makes it: the button's handlers run from the message loop.
 inline void clickAndWait (juce::Button& button)
 {

@@ -202,13 +202,7 @@ public:
 juce::Image shoot (juce::Component& c, const juce::String& name)
 {
     const auto image = test::snapshot (c);
-    const juce::File dir (FACET_SCREENSHOT_DIR);
-    dir.createDirectory();
-    const auto file = dir.getChildFile (name + ".png");
-    file.deleteFile();
-
-    if (juce::FileOutputStream out (file); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream (image, out);
+    test::writeScreenshot (image, juce::File (FACET_SCREENSHOT_DIR), name);
 
     return image;
 }
