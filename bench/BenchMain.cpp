@@ -2,6 +2,8 @@
 // JUCE chain and the plain per-sample cascade doing the same steady stereo work, double
 // buffers against float ones, idle against steady, and denormal input against ordinary input.
 
+#include "FigureReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,35 +13,9 @@
 
 namespace
 {
-class SummaryReporter : public benchmark::ConsoleReporter
+class SummaryReporter : public vantorel::bench::FigureReporter
 {
 public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        // With --benchmark_repetitions the median stands for the benchmark.
-        for (const auto& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-
-            if (run.run_type != Run::RT_Iteration && !median)
-                continue;
-
-            const auto found = run.counters.find ("items_per_second");
-            const auto name = run.run_name.str();
-
-            if (found != run.counters.end() && (median || medians.count (name) == 0))
-                rates[name] = found->second.value;
-
-            if (median)
-                medians.insert (name);
-        }
-
-        ConsoleReporter::ReportRuns (runs);
-    }
-
     void printSummary() const
     {
         const double stock = rate ("stockJuceChain");
@@ -47,7 +23,7 @@ public:
 
         std::printf ("\nSamples per second (stereo pairs, or mono samples; block of 512, 48 kHz):\n");
 
-        for (const auto& [name, value] : rates)
+        for (const auto& [name, value] : figures)
             std::printf ("  %-28s %12.4g%s\n", name.c_str(), value,
                          stock > 0.0 && name.rfind ("engine/", 0) == 0 ? ratioText (value / stock).c_str() : "");
 
@@ -87,14 +63,13 @@ public:
     }
 
 private:
-    std::map<std::string, double> rates;
-    std::set<std::string> medians;
-
-    double rate (const std::string& name) const
+    std::optional<double> figureOf (const Run& run) const override
     {
-        const auto found = rates.find (name);
-        return found != rates.end() ? found->second : 0.0;
+        const auto found = run.counters.find ("items_per_second");
+        return found != run.counters.end() ? std::optional<double> (found->second.value) : std::nullopt;
     }
+
+    double rate (const std::string& name) const { return figure (name); }
 
     static std::string ratioText (double ratio)
     {

@@ -4,6 +4,7 @@
 // --window-repetitions=N to repeat each of them N times (3 by default).
 
 #include "FaceWindowRun.h"
+#include "FigureReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,39 +24,14 @@ namespace
 {
 constexpr double ticksPerSecond = 60.0;
 
-class ShareReporter : public benchmark::ConsoleReporter
+class ShareReporter : public vantorel::bench::FigureReporter
 {
 public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        // With --benchmark_repetitions the median stands for the benchmark.
-        for (const auto& run : runs)
-        {
-            if (run.error_occurred)
-                continue;
-
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-
-            if (run.run_type != Run::RT_Iteration && !median)
-                continue;
-
-            const auto name = run.run_name.str();
-
-            if (median || medians.count (name) == 0)
-                secondsPerTick[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
-
-            if (median)
-                medians.insert (name);
-        }
-
-        ConsoleReporter::ReportRuns (runs);
-    }
-
     void printSummary() const
     {
         std::printf ("\nOne tick with its repaints, as a share of one core at %.0f ticks a second:\n", ticksPerSecond);
 
-        for (const auto& [name, seconds] : secondsPerTick)
+        for (const auto& [name, seconds] : figures)
             std::printf ("  %-36s %8.2f us a tick  %7.3f %% of a core\n", name.c_str(), seconds * 1e6,
                          seconds * ticksPerSecond * 100.0);
 
@@ -63,8 +39,10 @@ public:
     }
 
 private:
-    std::map<std::string, double> secondsPerTick;
-    std::set<std::string> medians;
+    std::optional<double> figureOf (const Run& run) const override
+    {
+        return run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+    }
 };
 
 using WindowResult = vantorel::bench::FaceWindowRun::Result;
