@@ -65,8 +65,8 @@ TEST (VantorelEditor, FirstPaintDecodesOnlyTheOneResolution)
 
     // What a face at rest shows (ON, Both): panel, badge, caps, pointer, latched button, lit lamp and reels,
     // all at 1x; nothing at 2x or 3x, no piece that is not on show.
-    const juce::StringArray shown {"panel", "logo", "cap0",    "cap1",     "cap2",   "cap3",
-                                   "cap4",  "cap5", "pointer", "onButton", "lampLit", "reelLeft", "reelRight"};
+    const juce::StringArray shown {"panel", "logo",    "cap0",     "cap1",    "cap2",     "cap3",     "cap4",
+                                   "cap5",  "pointer", "onButton", "lampLit", "reelLeft", "reelRight"};
     EXPECT_EQ (shown.size(), atOne.decodes - before.decodes);
     int64_t bytes = 0;
     for (const auto& name : shown)
