@@ -18,7 +18,7 @@ struct Slot
 
 Slot slots[maxFiles];
 
-extern "C" void removeWatchedFiles (int signalNumber)
+void removeWatchedFiles (int signalNumber)
 {
     for (auto& slot : slots)
         if (slot.used.load())
