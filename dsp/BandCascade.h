@@ -64,7 +64,7 @@ private:
     static constexpr double steadyGainLimitDb = 24.0;
 
     int rampLengthInPeriods() const noexcept;
-    bool stepGains() noexcept;      // the ramp part of advanceRamp; true when the sections need redesigning
+    bool stepGains() noexcept;      // the gain steps of advanceRamp; true when the sections need redesigning
     void updateActivity() noexcept; // the activity test of advanceRamp
     bool stateIsFinite() const noexcept;
 };

@@ -234,7 +234,7 @@ void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, flo
         panelInWindowSource = source.getPixelData();
     }
 
-    // Only the part under the clip: the renderer's clipping works on the whole of the image it is given.
+    // Only the pixels under the clip: the renderer's clipping works on the whole of the image it is given.
     const auto& pixels = native ? source : panelInWindow;
     const auto visible = ((g.getClipBounds().toFloat().getIntersection (face) - face.getPosition()) * physical)
                              .getSmallestIntegerContainer()

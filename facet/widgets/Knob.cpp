@@ -160,7 +160,7 @@ void Knob::mouseEnter (const juce::MouseEvent&)
 
 void Knob::mouseExit (const juce::MouseEvent&)
 {
-    // Moving between the knob's own parts, or dragging out of it, keeps the window up.
+    // Moving between the knob's own children, or dragging out of it, keeps the window up.
     if (isMouseOverOrDragging (true))
         return;
 

@@ -1,4 +1,4 @@
-// The face's moving parts on the real editor of a real processor: what each tick asks to repaint,
+// The face's moving pieces on the real editor of a real processor: what each tick asks to repaint,
 // and what the snapshots show. The tick is called directly with chosen processor values and a
 // chosen clock; the test never pumps the message loop, so the editor's own timer stays out of it.
 #include "CurveWindow.h"

@@ -331,7 +331,7 @@ TEST (Lane, InnerAreaOfAFullBar)
     for (const auto& p : {juce::Point<int> (5, 5), juce::Point<int> (94, 14), juce::Point<int> (50, 10)})
         EXPECT_EQ (full.fill, shot.getPixelAt (p.x, p.y)) << p.toString();
 
-    // Edges fall inside pixels 4 and 95 (across) and 4 and 15 (down): part bar, part window.
+    // Edges fall inside pixels 4 and 95 (across) and 4 and 15 (down): a blend of bar and window.
     for (const auto& p :
          {juce::Point<int> (4, 10), juce::Point<int> (95, 10), juce::Point<int> (50, 4), juce::Point<int> (50, 15)})
     {

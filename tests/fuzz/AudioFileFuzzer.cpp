@@ -34,32 +34,32 @@ juce::File scratchFile (const char* name)
 }
 
 /** Reads a whole file, or nothing when it is refused. */
-bool readAll (const juce::File& file, AudioFileSpec& spec, juce::AudioBuffer<double>& samples, bool keep)
+bool readAll (const juce::File& file, AudioFileFormat& format, juce::AudioBuffer<double>& samples, bool keep)
 {
     try
     {
         auto reader = AudioFileReader::open (file);
-        spec = reader->getSpec();
+        format = reader->getFormat();
 
-        if (spec.numChannels < 1 || spec.numChannels > 2 || !(spec.sampleRate > 0.0) || spec.bitsPerSample < 1 ||
-            spec.bitsPerSample > 32 || spec.numFrames < 0)
+        if (format.numChannels < 1 || format.numChannels > 2 || !(format.sampleRate > 0.0) ||
+            format.bitsPerSample < 1 || format.bitsPerSample > 32 || format.numFrames < 0)
             fail ("an accepted file has an unusable shape");
         // FLAC compresses; WAV and AIFF store every frame in full.
-        if (spec.container != AudioContainer::flac &&
-            spec.numFrames * spec.numChannels * ((spec.bitsPerSample + 7) / 8) > file.getSize())
+        if (format.container != AudioContainer::flac &&
+            format.numFrames * format.numChannels * ((format.bitsPerSample + 7) / 8) > file.getSize())
             fail ("an accepted file claims more frames than it holds");
 
         const int chunk = 4096;
-        juce::AudioBuffer<double> block (spec.numChannels, chunk);
+        juce::AudioBuffer<double> block (format.numChannels, chunk);
         if (keep)
-            samples.setSize (spec.numChannels, (int) spec.numFrames);
+            samples.setSize (format.numChannels, (int) format.numFrames);
 
-        for (juce::int64 position = 0; position < spec.numFrames;)
+        for (juce::int64 position = 0; position < format.numFrames;)
         {
-            const int count = (int) std::min<juce::int64> (chunk, spec.numFrames - position);
+            const int count = (int) std::min<juce::int64> (chunk, format.numFrames - position);
             reader->read (block, count);
             if (keep)
-                for (int channel = 0; channel < spec.numChannels; ++channel)
+                for (int channel = 0; channel < format.numChannels; ++channel)
                     samples.copyFrom (channel, (int) position, block, channel, 0, count);
             position += count;
         }
@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static const auto input = scratchFile ("in"), copy = scratchFile ("copy");
     input.replaceWithData (data, size);
 
-    AudioFileSpec spec;
+    AudioFileFormat format;
     juce::AudioBuffer<double> samples;
     bool small = false;
     {
         // A first look at the header decides whether the round trip is cheap enough.
         try
         {
-            small = AudioFileReader::open (input)->getSpec().numFrames <= maxRoundTripFrames;
+            small = AudioFileReader::open (input)->getFormat().numFrames <= maxRoundTripFrames;
         }
         catch (const RenderFailure&)
         {
@@ -94,29 +94,29 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         }
     }
 
-    if (!readAll (input, spec, samples, small) || !small)
+    if (!readAll (input, format, samples, small) || !small)
         return 0;
 
-    const auto outputSpec = AudioFileWriter::specFor (spec.container, spec);
+    const auto outputFormat = AudioFileWriter::formatFor (format.container, format);
     {
         juce::FileOutputStream stream (copy);
         stream.setPosition (0);
         stream.truncate();
-        auto writer = AudioFileWriter::create (outputSpec, stream, true);
-        if (writer == nullptr || !writer->write (samples, (int) spec.numFrames) || !writer->finish())
+        auto writer = AudioFileWriter::create (outputFormat, stream, true);
+        if (writer == nullptr || !writer->write (samples, (int) format.numFrames) || !writer->finish())
             fail ("an accepted file cannot be written back");
     }
 
-    AudioFileSpec again;
+    AudioFileFormat again;
     juce::AudioBuffer<double> reread;
     if (!readAll (copy, again, reread, true))
         fail ("a written-back file is refused");
-    if (again.numFrames != spec.numFrames || again.numChannels != spec.numChannels ||
-        again.bitsPerSample != outputSpec.bitsPerSample || again.floatingPoint != outputSpec.floatingPoint)
+    if (again.numFrames != format.numFrames || again.numChannels != format.numChannels ||
+        again.bitsPerSample != outputFormat.bitsPerSample || again.floatingPoint != outputFormat.floatingPoint)
         fail ("a written-back file has another shape");
 
-    for (int channel = 0; channel < spec.numChannels; ++channel)
-        for (int i = 0; i < (int) spec.numFrames; ++i)
+    for (int channel = 0; channel < format.numChannels; ++channel)
+        for (int i = 0; i < (int) format.numFrames; ++i)
         {
             const double a = samples.getSample (channel, i), b = reread.getSample (channel, i);
             if (std::memcmp (&a, &b, sizeof (a)) != 0 && !(std::isnan (a) && std::isnan (b)))

@@ -19,22 +19,22 @@ TEST (RenderFileFormat, AWavPastFourGigabytesIsWrittenAsRf64)
     ScratchFolder scratch;
     const auto file = scratch / "big.wav";
 
-    AudioFileSpec spec;
-    spec.container = AudioContainer::wav;
-    spec.numChannels = 2;
-    spec.sampleRate = 48000.0;
-    spec.numFrames = (juce::int64) 600'000'000; // 4.8 GB of 32-bit stereo
-    spec.bitsPerSample = 32;
-    spec.floatingPoint = false;
+    AudioFileFormat format;
+    format.container = AudioContainer::wav;
+    format.numChannels = 2;
+    format.sampleRate = 48000.0;
+    format.numFrames = (juce::int64) 600'000'000; // 4.8 GB of 32-bit stereo
+    format.bitsPerSample = 32;
+    format.floatingPoint = false;
 
-    const auto size = AudioFileWriter::fileSize (spec);
+    const auto size = AudioFileWriter::fileSize (format);
     EXPECT_GT (size, (juce::int64) 0xffffffffll);
     EXPECT_LE (size, AudioFileWriter::maximumFileSize (AudioContainer::wav));
 
     {
         juce::FileOutputStream stream (file);
         ASSERT_TRUE (stream.openedOk());
-        ASSERT_NE (AudioFileWriter::create (spec, stream, true), nullptr);
+        ASSERT_NE (AudioFileWriter::create (format, stream, true), nullptr);
     }
     ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) size), 0);
 
@@ -46,16 +46,16 @@ TEST (RenderFileFormat, AWavPastFourGigabytesIsWrittenAsRf64)
     std::unique_ptr<juce::AudioFormatReader> juceReader (
         wav.createReaderFor (file.createInputStream().release(), true));
     ASSERT_NE (juceReader, nullptr);
-    EXPECT_EQ (juceReader->lengthInSamples, spec.numFrames);
+    EXPECT_EQ (juceReader->lengthInSamples, format.numFrames);
     EXPECT_EQ (juceReader->numChannels, 2u);
     EXPECT_EQ (juceReader->bitsPerSample, 32u);
     EXPECT_FALSE (juceReader->usesFloatingPointData);
 
     const auto ownReader = AudioFileReader::open (file);
-    EXPECT_EQ (ownReader->getSpec().numFrames, spec.numFrames);
+    EXPECT_EQ (ownReader->getFormat().numFrames, format.numFrames);
 
     // AIFF has no such form: the same render is too large for it.
-    spec.container = AudioContainer::aiff;
-    EXPECT_GT (AudioFileWriter::fileSize (spec), AudioFileWriter::maximumFileSize (AudioContainer::aiff));
+    format.container = AudioContainer::aiff;
+    EXPECT_GT (AudioFileWriter::fileSize (format), AudioFileWriter::maximumFileSize (AudioContainer::aiff));
 }
 } // namespace

@@ -379,8 +379,8 @@ TEST_F (RenderTool, A32BitFileIsProcessedAtFullPrecision)
 {
     // The processing is linear: processed separately, the top 24 bits of each sample and the
     // 8 bits below them must add up to the whole sample processed, to within the rounding of the
-    // three results. A float anywhere on the way would lose the low part (64 steps of 2^-31 and
-    // more at this level); double precision keeps it.
+    // three results. A float anywhere on the way would lose the low bits (64 steps of 2^-31 and
+    // more at this level); double precision keeps them.
     const auto high = handmade::randomSamples (2, 6000, 24);
     auto low = high, whole = high;
     juce::Random random (3);

@@ -7,7 +7,7 @@ bundle=$1
 uri=$2
 plug="${uri}:"
 
-# Only the built bundle, beside the system's LV2 specifications.
+# Only the built bundle, beside the system's own LV2 vocabularies (lv2core and friends).
 export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

@@ -47,10 +47,10 @@ TEST (Identity, OneProgramNamedDefaultThatSelectingChangesNothing)
 
 TEST (Identity, VersionCodeAgreesWithVersionString)
 {
-    const auto parts = juce::StringArray::fromTokens (vantorel::identity::versionString, ".", "");
-    ASSERT_EQ (parts.size(), 3);
+    const auto fields = juce::StringArray::fromTokens (vantorel::identity::versionString, ".", "");
+    ASSERT_EQ (fields.size(), 3);
     EXPECT_EQ (vantorel::identity::versionCode,
-               (parts[0].getIntValue() << 16) | (parts[1].getIntValue() << 8) | parts[2].getIntValue());
+               (fields[0].getIntValue() << 16) | (fields[1].getIntValue() << 8) | fields[2].getIntValue());
     EXPECT_EQ (vantorel::identity::versionCode, 0x000103);
     EXPECT_STREQ (vantorel::identity::versionString, "0.1.3");
     EXPECT_STREQ (vantorel::identity::makerName, "Quietfield Audio");

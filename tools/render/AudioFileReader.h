@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioFileSpec.h"
+#include "AudioFileFormat.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -18,7 +18,7 @@ public:
     /** Opens a file and checks its header; the format is told by its content, not its name. */
     static std::unique_ptr<AudioFileReader> open (const juce::File& file);
 
-    const AudioFileSpec& getSpec() const noexcept { return spec; }
+    const AudioFileFormat& getFormat() const noexcept { return format; }
 
     /** Reads the next numFrames frames into the first numFrames samples of destination,
         which has the file's channel count. */
@@ -37,5 +37,5 @@ protected:
     [[noreturn]] void failEndsEarly() const;
 
     const juce::File file;
-    AudioFileSpec spec;
+    AudioFileFormat format;
 };

@@ -31,21 +31,21 @@ struct PcmLayout
     juce::int64 totalBytes = 0;
 };
 
-PcmLayout layoutOf (const AudioFileSpec& spec)
+PcmLayout layoutOf (const AudioFileFormat& format)
 {
     PcmLayout layout;
-    layout.dataBytes = spec.numFrames * spec.numChannels * (spec.bitsPerSample / 8);
+    layout.dataBytes = format.numFrames * format.numChannels * (format.bitsPerSample / 8);
     const auto pad = layout.dataBytes & 1;
 
-    if (spec.container == AudioContainer::wav)
+    if (format.container == AudioContainer::wav)
     {
-        const juce::int64 headerBytes = 12 + (spec.floatingPoint ? 8 + 18 + 8 + 4 : 8 + 16) + 8;
+        const juce::int64 headerBytes = 12 + (format.floatingPoint ? 8 + 18 + 8 + 4 : 8 + 16) + 8;
         layout.rf64 = headerBytes + layout.dataBytes + pad - 8 > max32;
         layout.totalBytes = headerBytes + (layout.rf64 ? 8 + 28 : 0) + layout.dataBytes + pad;
     }
     else
     {
-        const juce::int64 headerBytes = 12 + (spec.floatingPoint ? 12 + 8 + 24 : 8 + 18) + 16;
+        const juce::int64 headerBytes = 12 + (format.floatingPoint ? 12 + 8 + 24 : 8 + 18) + 16;
         layout.totalBytes = headerBytes + layout.dataBytes + pad;
     }
 
@@ -69,13 +69,13 @@ void writeExtended (HeaderBytes& header, double value)
     header.u32 ((juce::int64) (mantissa & 0xffffffffu));
 }
 
-juce::MemoryBlock pcmHeader (const AudioFileSpec& spec)
+juce::MemoryBlock pcmHeader (const AudioFileFormat& format)
 {
-    const auto layout = layoutOf (spec);
-    const int slot = spec.bitsPerSample / 8;
-    const int blockAlign = slot * spec.numChannels;
+    const auto layout = layoutOf (format);
+    const int slot = format.bitsPerSample / 8;
+    const int blockAlign = slot * format.numChannels;
 
-    if (spec.container == AudioContainer::wav)
+    if (format.container == AudioContainer::wav)
     {
         HeaderBytes header {{}, false};
         header.id (layout.rf64 ? "RF64" : "RIFF");
@@ -88,25 +88,25 @@ juce::MemoryBlock pcmHeader (const AudioFileSpec& spec)
             header.u32 (28);
             header.u64 (layout.totalBytes - 8);
             header.u64 (layout.dataBytes);
-            header.u64 (spec.numFrames);
+            header.u64 (format.numFrames);
             header.u32 (0);
         }
 
         header.id ("fmt ");
-        header.u32 (spec.floatingPoint ? 18 : 16);
-        header.u16 (spec.floatingPoint ? 3 : 1);
-        header.u16 (spec.numChannels);
-        header.u32 ((juce::int64) spec.sampleRate);
-        header.u32 ((juce::int64) spec.sampleRate * blockAlign);
+        header.u32 (format.floatingPoint ? 18 : 16);
+        header.u16 (format.floatingPoint ? 3 : 1);
+        header.u16 (format.numChannels);
+        header.u32 ((juce::int64) format.sampleRate);
+        header.u32 ((juce::int64) format.sampleRate * blockAlign);
         header.u16 (blockAlign);
-        header.u16 (spec.bitsPerSample);
+        header.u16 (format.bitsPerSample);
 
-        if (spec.floatingPoint)
+        if (format.floatingPoint)
         {
             header.u16 (0);
             header.id ("fact");
             header.u32 (4);
-            header.u32 (std::min (spec.numFrames, max32));
+            header.u32 (std::min (format.numFrames, max32));
         }
 
         header.id ("data");
@@ -117,9 +117,9 @@ juce::MemoryBlock pcmHeader (const AudioFileSpec& spec)
     HeaderBytes header {{}, true};
     header.id ("FORM");
     header.u32 (layout.totalBytes - 8);
-    header.id (spec.floatingPoint ? "AIFC" : "AIFF");
+    header.id (format.floatingPoint ? "AIFC" : "AIFF");
 
-    if (spec.floatingPoint)
+    if (format.floatingPoint)
     {
         header.id ("FVER");
         header.u32 (4);
@@ -127,13 +127,13 @@ juce::MemoryBlock pcmHeader (const AudioFileSpec& spec)
     }
 
     header.id ("COMM");
-    header.u32 (spec.floatingPoint ? 24 : 18);
-    header.u16 (spec.numChannels);
-    header.u32 (spec.numFrames);
-    header.u16 (spec.bitsPerSample);
-    writeExtended (header, spec.sampleRate);
+    header.u32 (format.floatingPoint ? 24 : 18);
+    header.u16 (format.numChannels);
+    header.u32 (format.numFrames);
+    header.u16 (format.bitsPerSample);
+    writeExtended (header, format.sampleRate);
 
-    if (spec.floatingPoint)
+    if (format.floatingPoint)
     {
         header.id ("fl32");
         header.u16 (0); // an empty name, padded to even
@@ -149,20 +149,20 @@ juce::MemoryBlock pcmHeader (const AudioFileSpec& spec)
 class PcmFileWriter final : public AudioFileWriter
 {
 public:
-    PcmFileWriter (const AudioFileSpec& specToWrite, juce::OutputStream& destination)
-        : spec (specToWrite)
+    PcmFileWriter (const AudioFileFormat& formatToWrite, juce::OutputStream& destination)
+        : format (formatToWrite)
         , stream (destination)
     {
-        encoding.bytesPerSample = spec.bitsPerSample / 8;
-        encoding.bitsPerSample = spec.bitsPerSample;
-        encoding.floatingPoint = spec.floatingPoint;
-        encoding.bigEndian = spec.container == AudioContainer::aiff;
-        encoding.unsignedBytes = spec.container == AudioContainer::wav && spec.bitsPerSample == 8;
+        encoding.bytesPerSample = format.bitsPerSample / 8;
+        encoding.bitsPerSample = format.bitsPerSample;
+        encoding.floatingPoint = format.floatingPoint;
+        encoding.bigEndian = format.container == AudioContainer::aiff;
+        encoding.unsignedBytes = format.container == AudioContainer::wav && format.bitsPerSample == 8;
     }
 
     bool writeHeader()
     {
-        const auto header = pcmHeader (spec);
+        const auto header = pcmHeader (format);
         return stream.write (header.getData(), header.getSize());
     }
 
@@ -172,10 +172,10 @@ public:
             return true;
 
         const int slot = encoding.bytesPerSample;
-        const int frameBytes = slot * spec.numChannels;
+        const int frameBytes = slot * format.numChannels;
         raw.resize ((size_t) numFrames * (size_t) frameBytes);
 
-        for (int channel = 0; channel < spec.numChannels; ++channel)
+        for (int channel = 0; channel < format.numChannels; ++channel)
         {
             const double* in = source.getReadPointer (channel);
             uint8_t* out = raw.data() + channel * slot;
@@ -199,7 +199,7 @@ public:
     }
 
 private:
-    const AudioFileSpec spec;
+    const AudioFileFormat format;
     juce::OutputStream& stream;
     PcmEncoding encoding;
     std::vector<uint8_t> raw;
@@ -209,8 +209,8 @@ private:
 class FlacFileWriter final : public AudioFileWriter
 {
 public:
-    FlacFileWriter (const AudioFileSpec& specToWrite, juce::OutputStream& destination, bool canSeek)
-        : spec (specToWrite)
+    FlacFileWriter (const AudioFileFormat& formatToWrite, juce::OutputStream& destination, bool canSeek)
+        : format (formatToWrite)
         , stream (destination)
         , seekable (canSeek)
         , encoder (FLAC__stream_encoder_new())
@@ -229,13 +229,13 @@ public:
             return false;
 
         // Past 24 bits or 655 kHz a file leaves FLAC's streamable subset; libFLAC wants to be told.
-        const bool subset = spec.bitsPerSample <= 24 && spec.sampleRate <= 655350.0;
+        const bool subset = format.bitsPerSample <= 24 && format.sampleRate <= 655350.0;
         FLAC__stream_encoder_set_streamable_subset (encoder, subset);
-        FLAC__stream_encoder_set_channels (encoder, (unsigned) spec.numChannels);
-        FLAC__stream_encoder_set_bits_per_sample (encoder, (unsigned) spec.bitsPerSample);
-        FLAC__stream_encoder_set_sample_rate (encoder, (unsigned) spec.sampleRate);
+        FLAC__stream_encoder_set_channels (encoder, (unsigned) format.numChannels);
+        FLAC__stream_encoder_set_bits_per_sample (encoder, (unsigned) format.bitsPerSample);
+        FLAC__stream_encoder_set_sample_rate (encoder, (unsigned) format.sampleRate);
         FLAC__stream_encoder_set_compression_level (encoder, 5);
-        FLAC__stream_encoder_set_total_samples_estimate (encoder, (FLAC__uint64) spec.numFrames);
+        FLAC__stream_encoder_set_total_samples_estimate (encoder, (FLAC__uint64) format.numFrames);
 
         return FLAC__stream_encoder_init_stream (encoder, onWrite, seekable ? onSeek : nullptr,
                                                  seekable ? onTell : nullptr, nullptr,
@@ -244,12 +244,12 @@ public:
 
     bool write (const juce::AudioBuffer<double>& source, int numFrames) override
     {
-        const double scale = std::ldexp (1.0, spec.bitsPerSample - 1);
+        const double scale = std::ldexp (1.0, format.bitsPerSample - 1);
         const double lowest = -scale, highest = scale - 1.0;
-        samples.resize ((size_t) spec.numChannels);
+        samples.resize ((size_t) format.numChannels);
         std::vector<const FLAC__int32*> channels;
 
-        for (int channel = 0; channel < spec.numChannels; ++channel)
+        for (int channel = 0; channel < format.numChannels; ++channel)
         {
             auto& out = samples[(size_t) channel];
             out.resize ((size_t) numFrames);
@@ -297,7 +297,7 @@ private:
         return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
     }
 
-    const AudioFileSpec spec;
+    const AudioFileFormat format;
     juce::OutputStream& stream;
     const bool seekable;
     FLAC__StreamEncoder* encoder;
@@ -306,26 +306,26 @@ private:
 };
 } // namespace
 
-AudioFileSpec AudioFileWriter::specFor (AudioContainer container, const AudioFileSpec& input)
+AudioFileFormat AudioFileWriter::formatFor (AudioContainer container, const AudioFileFormat& input)
 {
-    auto spec = input;
-    spec.container = container;
+    auto format = input;
+    format.container = container;
 
     if (container == AudioContainer::flac)
     {
         // FLAC holds integers only: a float file becomes the deepest integer that players read.
-        if (spec.floatingPoint)
-            spec.bitsPerSample = 24;
-        spec.floatingPoint = false;
-        spec.bitsPerSample = juce::jlimit (4, 32, spec.bitsPerSample);
+        if (format.floatingPoint)
+            format.bitsPerSample = 24;
+        format.floatingPoint = false;
+        format.bitsPerSample = juce::jlimit (4, 32, format.bitsPerSample);
     }
-    else if (!spec.floatingPoint)
+    else if (!format.floatingPoint)
     {
         // WAV and AIFF store whole bytes: a 12-bit FLAC takes 16-bit slots, and loses nothing.
-        spec.bitsPerSample = juce::jlimit (8, 32, (spec.bitsPerSample + 7) / 8 * 8);
+        format.bitsPerSample = juce::jlimit (8, 32, (format.bitsPerSample + 7) / 8 * 8);
     }
 
-    return spec;
+    return format;
 }
 
 bool AudioFileWriter::canHoldRate (AudioContainer container, double sampleRate)
@@ -337,9 +337,9 @@ bool AudioFileWriter::canHoldRate (AudioContainer container, double sampleRate)
     return sampleRate >= 1.0 && sampleRate <= limit && sampleRate == std::floor (sampleRate);
 }
 
-juce::int64 AudioFileWriter::fileSize (const AudioFileSpec& spec)
+juce::int64 AudioFileWriter::fileSize (const AudioFileFormat& format)
 {
-    return spec.container == AudioContainer::flac ? 0 : layoutOf (spec).totalBytes;
+    return format.container == AudioContainer::flac ? 0 : layoutOf (format).totalBytes;
 }
 
 juce::int64 AudioFileWriter::maximumFileSize (AudioContainer container)
@@ -348,15 +348,15 @@ juce::int64 AudioFileWriter::maximumFileSize (AudioContainer container)
     return container == AudioContainer::aiff ? max32 + 8 : std::numeric_limits<juce::int64>::max();
 }
 
-std::unique_ptr<AudioFileWriter> AudioFileWriter::create (const AudioFileSpec& spec, juce::OutputStream& stream,
+std::unique_ptr<AudioFileWriter> AudioFileWriter::create (const AudioFileFormat& format, juce::OutputStream& stream,
                                                           bool streamCanSeek)
 {
-    if (spec.container == AudioContainer::flac)
+    if (format.container == AudioContainer::flac)
     {
-        auto writer = std::make_unique<FlacFileWriter> (spec, stream, streamCanSeek);
+        auto writer = std::make_unique<FlacFileWriter> (format, stream, streamCanSeek);
         return writer->start() ? std::move (writer) : nullptr;
     }
 
-    auto writer = std::make_unique<PcmFileWriter> (spec, stream);
+    auto writer = std::make_unique<PcmFileWriter> (format, stream);
     return writer->writeHeader() ? std::move (writer) : nullptr;
 }

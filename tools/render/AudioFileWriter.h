@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioFileSpec.h"
+#include "AudioFileFormat.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -18,18 +18,18 @@ public:
 
     /** What to write in a container for an input like this: the input's own depth and sample
         format where the container holds them, otherwise the nearest that keeps the most. */
-    static AudioFileSpec specFor (AudioContainer container, const AudioFileSpec& input);
+    static AudioFileFormat formatFor (AudioContainer container, const AudioFileFormat& input);
 
     /** False for a rate the container cannot store: WAV and FLAC keep whole hertz (FLAC up to
         2^20 - 1), AIFF any rate. */
     static bool canHoldRate (AudioContainer container, double sampleRate);
 
     /** The size in bytes such a file takes, and the largest its container can hold. */
-    static juce::int64 fileSize (const AudioFileSpec& spec);
+    static juce::int64 fileSize (const AudioFileFormat& format);
     static juce::int64 maximumFileSize (AudioContainer container);
 
     /** Writes the header at once; nullptr when the stream refuses it. */
-    static std::unique_ptr<AudioFileWriter> create (const AudioFileSpec& spec, juce::OutputStream& stream,
+    static std::unique_ptr<AudioFileWriter> create (const AudioFileFormat& format, juce::OutputStream& stream,
                                                     bool streamCanSeek);
 
     /** The next numFrames frames from the start of source; false when the stream fails. */

@@ -20,17 +20,17 @@ std::unique_ptr<AudioFileReader> FlacFileReader::open (const juce::File& source)
     std::unique_ptr<FlacFileReader> reader (new FlacFileReader (source));
     reader->start();
 
-    auto& spec = reader->spec;
-    if (spec.numChannels > 2)
-        failRender ("cannot process " + quoted (source) + ": it has " + juce::String (spec.numChannels) +
+    auto& format = reader->format;
+    if (format.numChannels > 2)
+        failRender ("cannot process " + quoted (source) + ": it has " + juce::String (format.numChannels) +
                     " channels (mono or stereo only)");
 
-    if (!(spec.sampleRate > 0.0))
+    if (!(format.sampleRate > 0.0))
         reader->failDamaged ("its header gives a sample rate of 0");
-    if (spec.bitsPerSample < 4 || spec.bitsPerSample > 32)
-        reader->failDamaged ("its header gives " + juce::String (spec.bitsPerSample) + "-bit samples");
+    if (format.bitsPerSample < 4 || format.bitsPerSample > 32)
+        reader->failDamaged ("its header gives " + juce::String (format.bitsPerSample) + "-bit samples");
 
-    if (spec.numFrames == 0)
+    if (format.numFrames == 0)
     {
         // A stream written without going back gives no length; count it, then start again.
         reader->countingOnly = true;
@@ -41,7 +41,7 @@ std::unique_ptr<AudioFileReader> FlacFileReader::open (const juce::File& source)
         FLAC__stream_decoder_finish (reader->decoder);
         reader->countingOnly = false;
         reader->start();
-        spec.numFrames = counted;
+        format.numFrames = counted;
     }
 
     return reader;
@@ -120,7 +120,7 @@ bool FlacFileReader::decodeNextFrame()
 void FlacFileReader::failEndsEarly (juce::int64 framesRead) const
 {
     failRender ("cannot read " + quoted (file) + ": the file ends early, after " + juce::String (framesRead) +
-                " of the " + juce::String (spec.numFrames) + " frames its header gives");
+                " of the " + juce::String (format.numFrames) + " frames its header gives");
 }
 
 void FlacFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)
@@ -140,7 +140,7 @@ void FlacFileReader::read (juce::AudioBuffer<double>& destination, int numFrames
         const auto available = pending[0].size() - pendingRead;
         const int count = (int) std::min<size_t> (available, (size_t) (numFrames - done));
 
-        for (int channel = 0; channel < spec.numChannels; ++channel)
+        for (int channel = 0; channel < format.numChannels; ++channel)
             std::copy_n (pending[(size_t) channel].data() + pendingRead, count,
                          destination.getWritePointer (channel) + done);
 
@@ -156,9 +156,9 @@ void FlacFileReader::finish()
     {
     }
 
-    if (framesDecoded != spec.numFrames)
+    if (framesDecoded != format.numFrames)
         failDamaged ("it holds " + juce::String (framesDecoded) + " frames where its header gives " +
-                     juce::String (spec.numFrames));
+                     juce::String (format.numFrames));
 
     if (!FLAC__stream_decoder_finish (decoder))
         failDamaged ("its MD5 signature does not match its audio");
@@ -169,10 +169,10 @@ FLAC__StreamDecoderWriteStatus FlacFileReader::onWrite (const FLAC__StreamDecode
 {
     auto& reader = *static_cast<FlacFileReader*> (self);
     const auto& header = frame->header;
-    const auto& spec = reader.spec;
+    const auto& format = reader.format;
 
-    if ((int) header.channels != spec.numChannels || (int) header.bits_per_sample != spec.bitsPerSample ||
-        (spec.sampleRate > 0 && (double) header.sample_rate != spec.sampleRate))
+    if ((int) header.channels != format.numChannels || (int) header.bits_per_sample != format.bitsPerSample ||
+        (format.sampleRate > 0 && (double) header.sample_rate != format.sampleRate))
     {
         reader.error = "its frames change shape midway";
         return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
@@ -183,9 +183,9 @@ FLAC__StreamDecoderWriteStatus FlacFileReader::onWrite (const FLAC__StreamDecode
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 
     const double scale = std::ldexp (1.0, 1 - (int) header.bits_per_sample);
-    reader.pending.resize ((size_t) spec.numChannels);
+    reader.pending.resize ((size_t) format.numChannels);
 
-    for (int channel = 0; channel < spec.numChannels; ++channel)
+    for (int channel = 0; channel < format.numChannels; ++channel)
     {
         auto& out = reader.pending[(size_t) channel];
         for (unsigned i = 0; i < header.blocksize; ++i)
@@ -203,13 +203,13 @@ void FlacFileReader::onMetadata (const FLAC__StreamDecoder*, const FLAC__StreamM
     auto& reader = *static_cast<FlacFileReader*> (self);
     const auto& info = metadata->data.stream_info;
     reader.haveStreamInfo = true;
-    reader.spec.container = AudioContainer::flac;
-    reader.spec.numChannels = (int) info.channels;
-    reader.spec.sampleRate = (double) info.sample_rate;
-    reader.spec.bitsPerSample = (int) info.bits_per_sample;
-    reader.spec.floatingPoint = false;
-    if (!reader.countingOnly && reader.spec.numFrames == 0)
-        reader.spec.numFrames = (juce::int64) info.total_samples;
+    reader.format.container = AudioContainer::flac;
+    reader.format.numChannels = (int) info.channels;
+    reader.format.sampleRate = (double) info.sample_rate;
+    reader.format.bitsPerSample = (int) info.bits_per_sample;
+    reader.format.floatingPoint = false;
+    if (!reader.countingOnly && reader.format.numFrames == 0)
+        reader.format.numFrames = (juce::int64) info.total_samples;
 }
 
 void FlacFileReader::onError (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus status, void* self)

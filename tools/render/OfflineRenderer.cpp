@@ -28,7 +28,7 @@ public:
     }
 
     /** More bits than a float's 24. */
-    static bool isWide (const AudioFileSpec& spec) { return !spec.floatingPoint && spec.bitsPerSample > 24; }
+    static bool isWide (const AudioFileFormat& format) { return !format.floatingPoint && format.bitsPerSample > 24; }
 
     /** Processes numFrames frames at offset in place. */
     void process (juce::AudioBuffer<double>& chunk, int offset, int numFrames)
@@ -86,22 +86,22 @@ OfflineRenderer::~OfflineRenderer() = default;
 void OfflineRenderer::run()
 {
     auto reader = AudioFileReader::open (options.input);
-    const auto inputSpec = reader->getSpec();
-    const auto outputSpec = AudioFileWriter::specFor (chooseOutputContainer (inputSpec.container), inputSpec);
+    const auto inputFormat = reader->getFormat();
+    const auto outputFormat = AudioFileWriter::formatFor (chooseOutputContainer (inputFormat.container), inputFormat);
 
     OutputTarget output (options.output, options.outputIsStandardOutput, "output");
 
-    if (!AudioFileWriter::canHoldRate (outputSpec.container, outputSpec.sampleRate))
-        failRender ("cannot write " + output.describe() + ": a " + AudioFileSpec::nameOf (outputSpec.container) +
-                    " file cannot hold a sample rate of " + juce::String (outputSpec.sampleRate) +
+    if (!AudioFileWriter::canHoldRate (outputFormat.container, outputFormat.sampleRate))
+        failRender ("cannot write " + output.describe() + ": a " + AudioFileFormat::nameOf (outputFormat.container) +
+                    " file cannot hold a sample rate of " + juce::String (outputFormat.sampleRate) +
                     " Hz (write .aiff instead)");
 
     // A file too large for its format fails now, not after the whole render.
-    if (const auto size = AudioFileWriter::fileSize (outputSpec);
-        size > AudioFileWriter::maximumFileSize (outputSpec.container))
-        failRender ("cannot write " + output.describe() + ": an " + AudioFileSpec::nameOf (outputSpec.container) +
+    if (const auto size = AudioFileWriter::fileSize (outputFormat);
+        size > AudioFileWriter::maximumFileSize (outputFormat.container))
+        failRender ("cannot write " + output.describe() + ": an " + AudioFileFormat::nameOf (outputFormat.container) +
                     " file holds at most 4 GB (" +
-                    juce::String (AudioFileWriter::maximumFileSize (outputSpec.container)) +
+                    juce::String (AudioFileWriter::maximumFileSize (outputFormat.container)) +
                     " bytes), and this one would take " + juce::String (size) + " (write .wav or .flac instead)");
 
     std::unique_ptr<OutputTarget> state;
@@ -117,16 +117,16 @@ void OfflineRenderer::run()
             failRender ("cannot write " + state->describe() + ": it is the output file" + ownFile);
     }
 
-    if (inputSpec.floatingPoint)
+    if (inputFormat.floatingPoint)
         checkNonFiniteSamples();
 
-    const int numChannels = inputSpec.numChannels;
+    const int numChannels = inputFormat.numChannels;
     const auto channels = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channels);
     layout.outputBuses.add (channels);
 
-    const bool wide = BlockProcessor::isWide (inputSpec);
+    const bool wide = BlockProcessor::isWide (inputFormat);
     VantorelProcessor processor;
     applySettings (processor);
 
@@ -136,23 +136,23 @@ void OfflineRenderer::run()
     processor.setNonRealtime (true);
     if (wide)
         processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
-    processor.setRateAndBufferSizeDetails (inputSpec.sampleRate, options.blockSize);
-    processor.prepareToPlay (inputSpec.sampleRate, options.blockSize);
+    processor.setRateAndBufferSizeDetails (inputFormat.sampleRate, options.blockSize);
+    processor.prepareToPlay (inputFormat.sampleRate, options.blockSize);
     BlockProcessor blockProcessor (processor, wide, numChannels, options.blockSize);
 
     auto& stream = output.open();
-    auto writer = AudioFileWriter::create (outputSpec, stream, output.isRegularFile());
+    auto writer = AudioFileWriter::create (outputFormat, stream, output.isRegularFile());
     if (writer == nullptr)
     {
         output.checkWritten();
-        failRender ("cannot write " + AudioFileSpec::nameOf (outputSpec.container) + " at " +
-                    juce::String (outputSpec.sampleRate) + " Hz, " + juce::String (outputSpec.bitsPerSample) +
+        failRender ("cannot write " + AudioFileFormat::nameOf (outputFormat.container) + " at " +
+                    juce::String (outputFormat.sampleRate) + " Hz, " + juce::String (outputFormat.bitsPerSample) +
                     " bits, " + juce::String (numChannels) + " channel(s)");
     }
 
-    const auto length = inputSpec.numFrames;
+    const auto length = inputFormat.numFrames;
     const bool reportProgress =
-        progress != nullptr && (double) length >= progressThresholdSeconds * inputSpec.sampleRate;
+        progress != nullptr && (double) length >= progressThresholdSeconds * inputFormat.sampleRate;
     int nextPercent = 10;
 
     // A whole number of blocks per chunk, so the processor sees exactly the blocks a host would hand it.
@@ -206,7 +206,7 @@ void OfflineRenderer::run()
 
     // Read a file back before it replaces anything.
     if (output.isRegularFile())
-        checkWrittenFile (output.getWorkingFile(), outputSpec);
+        checkWrittenFile (output.getWorkingFile(), outputFormat);
 
     if (state != nullptr)
     {
@@ -246,18 +246,18 @@ void OfflineRenderer::checkNonFiniteSamples()
 {
     // A separate pass over the file, so that a NaN is refused before anything is written.
     auto reader = AudioFileReader::open (options.input);
-    const auto& spec = reader->getSpec();
-    juce::AudioBuffer<double> chunk (spec.numChannels, chunkFrames);
+    const auto& format = reader->getFormat();
+    juce::AudioBuffer<double> chunk (format.numChannels, chunkFrames);
     juce::int64 count = 0, firstFrame = -1;
     int firstChannel = 0;
     double firstValue = 0.0;
 
-    for (juce::int64 position = 0; position < spec.numFrames;)
+    for (juce::int64 position = 0; position < format.numFrames;)
     {
-        const int frames = (int) std::min<juce::int64> (chunkFrames, spec.numFrames - position);
+        const int frames = (int) std::min<juce::int64> (chunkFrames, format.numFrames - position);
         reader->read (chunk, frames);
 
-        for (int channel = 0; channel < spec.numChannels; ++channel)
+        for (int channel = 0; channel < format.numChannels; ++channel)
         {
             const double* samples = chunk.getReadPointer (channel);
 
@@ -280,7 +280,7 @@ void OfflineRenderer::checkNonFiniteSamples()
     if (count == 0)
         return;
 
-    const auto where = whereIs (firstFrame, firstChannel, spec.numChannels, spec.sampleRate);
+    const auto where = whereIs (firstFrame, firstChannel, format.numChannels, format.sampleRate);
     const juce::String kind = std::isnan (firstValue) ? "NaN" : (firstValue > 0 ? "+infinity" : "-infinity");
 
     if (!options.replaceNonFinite)
@@ -330,12 +330,12 @@ void OfflineRenderer::restoreState (VantorelProcessor& processor, const juce::Fi
                     juce::String (vantorel::identity::productName) + " state");
 }
 
-void OfflineRenderer::checkWrittenFile (const juce::File& file, const AudioFileSpec& expected) const
+void OfflineRenderer::checkWrittenFile (const juce::File& file, const AudioFileFormat& expected) const
 {
     bool whole = false;
     try
     {
-        const auto written = AudioFileReader::open (file)->getSpec();
+        const auto written = AudioFileReader::open (file)->getFormat();
         whole = written.container == expected.container && written.numChannels == expected.numChannels &&
                 written.numFrames == expected.numFrames && written.sampleRate == expected.sampleRate &&
                 written.bitsPerSample == expected.bitsPerSample;

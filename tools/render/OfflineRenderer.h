@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioFileSpec.h"
+#include "AudioFileFormat.h"
 #include "RenderFailure.h"
 #include "RenderOptions.h"
 
@@ -47,7 +47,7 @@ private:
     void checkNonFiniteSamples();
     void applySettings (VantorelProcessor& processor) const;
     static void restoreState (VantorelProcessor& processor, const juce::File& stateFile);
-    void checkWrittenFile (const juce::File& file, const AudioFileSpec& expected) const;
+    void checkWrittenFile (const juce::File& file, const AudioFileFormat& expected) const;
 
     RenderOptions options;
     ProgressCallback progress;

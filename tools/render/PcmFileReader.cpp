@@ -113,27 +113,27 @@ PcmFileReader::PcmFileReader (const juce::File& source, std::unique_ptr<juce::Fi
 
 void PcmFileReader::checkShape() const
 {
-    if (spec.numChannels == 0)
+    if (format.numChannels == 0)
         failDamaged ("its header gives no channels");
-    if (spec.numChannels > 2)
-        failRender ("cannot process " + quoted (file) + ": it has " + juce::String (spec.numChannels) +
+    if (format.numChannels > 2)
+        failRender ("cannot process " + quoted (file) + ": it has " + juce::String (format.numChannels) +
                     " channels (mono or stereo only)");
-    if (!(spec.sampleRate >= 1.0) || !std::isfinite (spec.sampleRate) || spec.sampleRate > 1.0e7)
-        failDamaged ("its header gives a sample rate of " + juce::String (spec.sampleRate));
+    if (!(format.sampleRate >= 1.0) || !std::isfinite (format.sampleRate) || format.sampleRate > 1.0e7)
+        failDamaged ("its header gives a sample rate of " + juce::String (format.sampleRate));
 }
 
 void PcmFileReader::startReadingAt (juce::int64 dataStart, juce::int64 dataBytes)
 {
-    const auto frameBytes = (juce::int64) encoding.bytesPerSample * spec.numChannels;
+    const auto frameBytes = (juce::int64) encoding.bytesPerSample * format.numChannels;
 
-    if (dataStart + (juce::int64) spec.numFrames * frameBytes > input->getTotalLength() ||
-        (juce::int64) spec.numFrames * frameBytes > dataBytes)
+    if (dataStart + (juce::int64) format.numFrames * frameBytes > input->getTotalLength() ||
+        (juce::int64) format.numFrames * frameBytes > dataBytes)
         failEndsEarly();
 
     if (!input->setPosition (dataStart))
         failEndsEarly();
 
-    framesLeft = spec.numFrames;
+    framesLeft = format.numFrames;
 }
 
 std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& source)
@@ -216,11 +216,11 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& sourc
     if (!haveFormat)
         reader->failDamaged ("it has no fmt chunk");
 
-    auto& spec = reader->spec;
+    auto& format = reader->format;
     auto& encoding = reader->encoding;
-    spec.container = AudioContainer::wav;
-    spec.numChannels = channels;
-    spec.sampleRate = rate;
+    format.container = AudioContainer::wav;
+    format.numChannels = channels;
+    format.sampleRate = rate;
 
     const bool isFloat = tag == 0x0003;
     if ((tag != 0x0001 && !isFloat) || (isFloat && bits != 32))
@@ -248,9 +248,9 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& sourc
     encoding.bigEndian = false;
     encoding.unsignedBytes = slot == 1;
 
-    spec.bitsPerSample = slot * 8;
-    spec.floatingPoint = isFloat;
-    spec.numFrames = dataBytes / blockAlign;
+    format.bitsPerSample = slot * 8;
+    format.floatingPoint = isFloat;
+    format.numFrames = dataBytes / blockAlign;
     reader->startReadingAt (dataStart, dataBytes);
     return reader;
 }
@@ -319,11 +319,11 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openAiff (const juce::File& sour
     if (!haveCommon)
         reader->failDamaged ("it has no COMM chunk");
 
-    auto& spec = reader->spec;
+    auto& format = reader->format;
     auto& encoding = reader->encoding;
-    spec.container = AudioContainer::aiff;
-    spec.numChannels = channels;
-    spec.sampleRate = rate;
+    format.container = AudioContainer::aiff;
+    format.numChannels = channels;
+    format.sampleRate = rate;
 
     const auto lower = compression.toLowerCase();
     const bool isFloat = lower == "fl32";
@@ -346,9 +346,9 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openAiff (const juce::File& sour
     encoding.bigEndian = lower != "sowt";
     encoding.unsignedBytes = false;
 
-    spec.bitsPerSample = slot * 8;
-    spec.floatingPoint = isFloat;
-    spec.numFrames = frames;
+    format.bitsPerSample = slot * 8;
+    format.floatingPoint = isFloat;
+    format.numFrames = frames;
 
     if (dataStart >= 0 && dataStart + dataBytes > formEnd)
         reader->failDamaged ("its FORM size of " + juce::String (formSize) + " bytes ends before its audio data does");
@@ -362,7 +362,7 @@ void PcmFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)
     jassert (numFrames <= framesLeft && numFrames <= destination.getNumSamples());
 
     const int slot = encoding.bytesPerSample;
-    const int frameBytes = slot * spec.numChannels;
+    const int frameBytes = slot * format.numChannels;
     const auto bytes = (size_t) numFrames * (size_t) frameBytes;
 
     if (rawCapacity < bytes)
@@ -374,7 +374,7 @@ void PcmFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)
     if (input->read (raw.get(), (int) bytes) != (int) bytes)
         failEndsEarly();
 
-    for (int channel = 0; channel < spec.numChannels; ++channel)
+    for (int channel = 0; channel < format.numChannels; ++channel)
     {
         double* out = destination.getWritePointer (channel);
         const uint8_t* in = raw.get() + channel * slot;

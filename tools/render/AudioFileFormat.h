@@ -11,7 +11,7 @@ enum class AudioContainer
 };
 
 /** What an audio file holds: its shape, and how each sample is stored. */
-struct AudioFileSpec
+struct AudioFileFormat
 {
     AudioContainer container = AudioContainer::wav;
     int numChannels = 0;
