@@ -197,25 +197,26 @@ bool coversEveryPixel (const juce::Image& image)
 void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, float scale)
 {
     const auto& source = art.panel->imageFor (scale);
-    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto width = juce::roundToInt (face.getWidth() * physical);
-    const auto height = juce::roundToInt (face.getHeight() * physical);
 
     if (!source.isValid())
         return;
 
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt (face.getWidth() * physical);
+    const auto height = juce::roundToInt (face.getHeight() * physical);
     const auto native = source.getWidth() == width && source.getHeight() == height;
 
-    if (native && art.lettering != nullptr)
+    if (native)
     {
         panelInWindow = {};
-        art.panel->draw (g, face, scale);
-        art.lettering->draw (g, face, scale);
-        return;
-    }
 
-    if (native)
-        panelInWindow = {};
+        if (art.lettering != nullptr)
+        {
+            art.panel->draw (g, face, scale);
+            art.lettering->draw (g, face, scale);
+            return;
+        }
+    }
     else if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
              panelInWindowSource != source.getPixelData())
     {
