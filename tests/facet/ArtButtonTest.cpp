@@ -47,10 +47,7 @@ TEST (ArtButton, FrameForEachState)
 
     for (const auto& c : cases)
     {
-        test::FixtureArt fixture;
-        fixture.add ("button_png", test::stripPng (c.frames, 8, 8))
-            .addJson ("art_json", "{\"frames\": {\"button\": " + juce::String (c.frames) + "}}");
-        test::LoadedArt art (std::move (fixture));
+        test::LoadedArt art (test::framedStrip ("button", c.frames, 8, 8));
 
         ArtButton button ("GO");
         button.art = &art.art;

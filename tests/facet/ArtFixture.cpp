@@ -58,6 +58,14 @@ FixtureArt& FixtureArt::addJson (const std::string& name, const juce::String& js
     return add (name, juce::MemoryBlock (utf8.data(), utf8.size()));
 }
 
+FixtureArt framedStrip (const std::string& piece, int frames, int cellWidth, int height)
+{
+    FixtureArt fixture;
+    fixture.add (piece + "_png", stripPng (frames, cellWidth, height))
+        .addJson ("art_json", "{\"frames\": {\"" + juce::String (piece) + "\": " + juce::String (frames) + "}}");
+    return fixture;
+}
+
 ArtSource FixtureArt::source() const
 {
     ArtSource source;

@@ -48,6 +48,9 @@ private:
     std::vector<const char*> names;
 };
 
+// Art of one piece, a strip of that many cells (as stripPng draws them) that art.json names its frames.
+FixtureArt framedStrip (const std::string& piece, int frames, int cellWidth, int height);
+
 // Fixture art read into a store, and the set an editor would hold on it.
 struct LoadedArt
 {

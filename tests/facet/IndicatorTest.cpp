@@ -109,10 +109,7 @@ TEST (Lamp, FrameFromTheStrip)
 
     for (const auto& c : cases)
     {
-        test::FixtureArt fixture;
-        fixture.add ("lamp_png", test::stripPng (c.frames, 4, 4))
-            .addJson ("art_json", "{\"frames\": {\"lamp\": " + juce::String (c.frames) + "}}");
-        test::LoadedArt loaded (std::move (fixture));
+        test::LoadedArt loaded (test::framedStrip ("lamp", c.frames, 4, 4));
 
         Lamp lamp ("Power");
         lamp.art = &loaded.art;

@@ -205,9 +205,7 @@ TEST (LookAndFeel, PlainKnobGeometry)
 
 TEST (LookAndFeel, KnobFromAFrameStripPicksTheNearestFrame)
 {
-    test::FixtureArt fixture;
-    fixture.add ("dial_png", test::stripPng (64, 4, 4)).addJson ("art_json", R"({"frames": {"dial": 64}})");
-    test::LoadedArt dial (std::move (fixture));
+    test::LoadedArt dial (test::framedStrip ("dial", 64, 4, 4));
     LookAndFeel lf;
     lf.art = &dial.art;
 
