@@ -6,15 +6,11 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include <fcntl.h>
-#include <spawn.h>
+#include "CommandRunner.h"
+
 #include <sys/wait.h>
 
 #include <cmath>
-#include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -41,41 +37,23 @@ const juce::File& renderInput()
     return file.getFile();
 }
 
-bool runRenderer (const std::string& block, const std::string& output)
+bool runRenderer (const juce::String& block, const juce::String& output)
 {
-    std::vector<std::string> words {VANTOREL_RENDER_TOOL,
-                                    renderInput().getFullPathName().toStdString(),
-                                    output,
-                                    "--block",
-                                    block,
-                                    "--air",
-                                    "1.5",
-                                    "--weight",
-                                    "-1"};
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0); // progress lines
-    pid_t pid = 0;
-    const bool started = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-
+    // Progress lines go to /dev/null.
+    const pid_t pid = CommandRunner::start ({VANTOREL_RENDER_TOOL, renderInput().getFullPathName(), output, "--block",
+                                             block, "--air", "1.5", "--weight", "-1"});
     int status = 0;
-    return started && waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+    return pid > 0 && waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
 void renderTool (benchmark::State& state)
 {
-    const auto block = std::to_string (state.range (0));
+    const juce::String block (state.range (0));
     const juce::TemporaryFile output (".wav");
     renderInput();
 
     for (auto _ : state)
-        if (!runRenderer (block, output.getFile().getFullPathName().toStdString()))
+        if (!runRenderer (block, output.getFile().getFullPathName()))
             state.SkipWithError ("vantorel-render failed");
 
     state.SetItemsProcessed (state.iterations() * (int64_t) (renderRate * renderSeconds));

@@ -117,14 +117,7 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     // By content, not by name: a file may have no extension.
-    for (auto* format : formats)
-        if (auto stream = file.createInputStream())
-            if (auto* opened = format->createReaderFor (stream.get(), false))
-            {
-                stream.release();
-                return std::unique_ptr<juce::AudioFormatReader> (opened);
-            }
-    return nullptr;
+    return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file.createInputStream()));
 }
 } // namespace
 

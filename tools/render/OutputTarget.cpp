@@ -17,20 +17,11 @@ juce::File followLinks (juce::File file, const juce::String& what)
 {
     for (int hop = 0; hop < 40; ++hop)
     {
-        struct stat info
-        {
-        };
-        const auto path = file.getFullPathName();
-
-        if (::lstat (path.toRawUTF8(), &info) != 0 || !S_ISLNK (info.st_mode))
+        const auto target = file.getNativeLinkedTarget();
+        if (target.isEmpty())
             return file;
 
-        std::vector<char> target (4096);
-        const auto length = ::readlink (path.toRawUTF8(), target.data(), target.size() - 1);
-        if (length < 0)
-            return file;
-
-        file = file.getParentDirectory().getChildFile (juce::String::fromUTF8 (target.data(), (int) length));
+        file = file.getSiblingFile (target);
     }
 
     failRender ("cannot write " + what + " " + quoted (file) + ": too many levels of symbolic links");

@@ -17,21 +17,21 @@ struct HeaderReader
     {
         uint8_t b[4] = {};
         in.read (b, 4);
-        return bigEndian ? (uint32_t) b[0] << 24 | (uint32_t) b[1] << 16 | (uint32_t) b[2] << 8 | b[3]
-                         : (uint32_t) b[3] << 24 | (uint32_t) b[2] << 16 | (uint32_t) b[1] << 8 | b[0];
+        return bigEndian ? juce::ByteOrder::bigEndianInt (b) : juce::ByteOrder::littleEndianInt (b);
     }
 
     int u16()
     {
         uint8_t b[2] = {};
         in.read (b, 2);
-        return bigEndian ? b[0] << 8 | b[1] : b[1] << 8 | b[0];
+        return bigEndian ? juce::ByteOrder::bigEndianShort (b) : juce::ByteOrder::littleEndianShort (b);
     }
 
     uint64_t u64()
     {
-        const uint64_t first = u32(), second = u32();
-        return bigEndian ? first << 32 | second : second << 32 | first;
+        uint8_t b[8] = {};
+        in.read (b, 8);
+        return bigEndian ? juce::ByteOrder::bigEndianInt64 (b) : juce::ByteOrder::littleEndianInt64 (b);
     }
 
     /** Four bytes as text; anything but printable ASCII shows as '?', so the text is always valid. */
@@ -105,10 +105,12 @@ bool isUnknownSize (uint32_t size)
 constexpr juce::int64 maxChunkStep = 1ll << 40;
 } // namespace
 
-PcmFileReader::PcmFileReader (const juce::File& source, std::unique_ptr<juce::FileInputStream> stream)
+PcmFileReader::PcmFileReader (const juce::File& source)
     : AudioFileReader (source)
-    , input (std::move (stream))
+    , input (source.createInputStream())
 {
+    if (input == nullptr)
+        failRender ("cannot read " + quoted (source) + ": permission denied or unreadable");
 }
 
 void PcmFileReader::checkShape() const
@@ -138,9 +140,7 @@ void PcmFileReader::startReadingAt (juce::int64 dataStart, juce::int64 dataBytes
 
 std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& source)
 {
-    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (source, source.createInputStream()));
-    if (reader->input == nullptr)
-        failRender ("cannot read " + quoted (source) + ": permission denied or unreadable");
+    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (source));
 
     auto& in = *reader->input;
     const auto fileSize = in.getTotalLength();
@@ -257,9 +257,7 @@ std::unique_ptr<AudioFileReader> PcmFileReader::openWav (const juce::File& sourc
 
 std::unique_ptr<AudioFileReader> PcmFileReader::openAiff (const juce::File& source)
 {
-    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (source, source.createInputStream()));
-    if (reader->input == nullptr)
-        failRender ("cannot read " + quoted (source) + ": permission denied or unreadable");
+    std::unique_ptr<PcmFileReader> reader (new PcmFileReader (source));
 
     auto& in = *reader->input;
     const auto fileSize = in.getTotalLength();

@@ -14,7 +14,8 @@ public:
     void read (juce::AudioBuffer<double>& destination, int numFrames) override;
 
 private:
-    PcmFileReader (const juce::File& source, std::unique_ptr<juce::FileInputStream> stream);
+    /** Opens the file; throws RenderFailure when it cannot be read. */
+    explicit PcmFileReader (const juce::File& source);
 
     void checkShape() const;
     void startReadingAt (juce::int64 dataStart, juce::int64 dataBytes);

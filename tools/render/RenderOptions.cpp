@@ -134,7 +134,7 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
         }
 
         if (!argument.startsWith ("--"))
-            fail ("unknown option " + argument);
+            fail ("unknown option " + argument + " (see --help)");
 
         // --name value, or --name=value
         auto name = argument.substring (2);
@@ -160,7 +160,7 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
                            name == "save-state" || name == "block";
 
         if (!known)
-            fail ("unknown option --" + name);
+            fail ("unknown option --" + name + " (see --help)");
 
         if (!hasValue)
         {
