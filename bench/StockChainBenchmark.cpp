@@ -1,8 +1,8 @@
 // What a JUCE developer would write without thinking about speed: six IIR filters per
 // channel, left and right filtered separately, our own coefficients.
 
+#include "BandTable.h"
 #include "BenchSignals.h"
-#include "SectionDesign.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_dsp/juce_dsp.h>
@@ -18,12 +18,12 @@ void stockJuceChain (benchmark::State& state)
 {
     std::array<std::array<juce::dsp::IIR::Filter<double>, numBands>, 2> filters;
     const juce::dsp::ProcessSpec setup {sampleRate, (juce::uint32) blockSize, 1};
+    const auto sections = designBands (steadyGains, sampleRate);
 
     for (auto& channel : filters)
         for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
         {
-            const auto c = designMatchedSection (bandTable[n].type, bandTable[n].frequency, bandTable[n].q,
-                                                 steadyGains[n], sampleRate);
+            const auto& c = sections[n];
             channel[n].coefficients = new juce::dsp::IIR::Coefficients<double> (c.b0, c.b1, c.b2, 1.0, c.a1, c.a2);
             channel[n].prepare (setup);
         }

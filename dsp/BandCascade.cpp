@@ -8,9 +8,7 @@ namespace vantorel
 
 void BandCascade::updateCoefficients() noexcept
 {
-    for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
-        sections[n] = designMatchedSection (bandTable[n].type, bandTable[n].frequency, bandTable[n].q, currentGains[n],
-                                            sampleRate);
+    sections = designBands (currentGains, sampleRate);
 }
 
 int BandCascade::rampLengthInPeriods() const noexcept

@@ -3,6 +3,7 @@
 #include "SectionDesign.h"
 
 #include <array>
+#include <cstddef>
 
 namespace vantorel
 {
@@ -27,5 +28,18 @@ inline constexpr std::array<BandSpec, numBands> bandTable {{
 }};
 
 using BandGains = std::array<double, numBands>; // dB, in band order
+
+/** Every band of the table at its gain, designed for sampleRate: the one design that the
+    engine runs and the face draws. */
+inline std::array<SectionCoefficients, numBands> designBands (const BandGains& gainsDb, double sampleRate) noexcept
+{
+    std::array<SectionCoefficients, numBands> sections {};
+
+    for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
+        sections[n] =
+            designMatchedSection (bandTable[n].type, bandTable[n].frequency, bandTable[n].q, gainsDb[n], sampleRate);
+
+    return sections;
+}
 
 } // namespace vantorel

@@ -7,13 +7,7 @@ namespace vantorel
 
 CascadeResponse CascadeResponse::design (const BandGains& gainsDb, double sampleRate) noexcept
 {
-    CascadeResponse response;
-
-    for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
-        response.sections[n] =
-            designMatchedSection (bandTable[n].type, bandTable[n].frequency, bandTable[n].q, gainsDb[n], sampleRate);
-
-    return response;
+    return {designBands (gainsDb, sampleRate)};
 }
 
 double CascadeResponse::sectionMagnitudeSquared (const SectionCoefficients& c, double omega) noexcept

@@ -24,18 +24,13 @@ source "$build/vantorel-artefacts.sh"
 # The project's own install rules put the bundles in place: below /usr/local for every user
 # when run as root, else in the home folder (~/.vst3, ~/.lv2).
 if [ "$(id -u)" -eq 0 ]; then
-    component=plugins prefix=/usr/local
+    component=plugins prefix=/usr/local vst3_dir=/usr/local/lib/vst3 lv2_dir=/usr/local/lib/lv2
     say "Running as root: installing for every user of this machine"
 else
-    component=user-plugins prefix=$HOME
+    component=user-plugins prefix=$HOME vst3_dir=$HOME/.vst3 lv2_dir=$HOME/.lv2
     say "Installing for $(id -un)"
 fi
 # A bundle from an earlier version goes first, so that no file it had and this one lacks stays.
-if [ "$component" = plugins ]; then
-    vst3_dir=$prefix/lib/vst3 lv2_dir=$prefix/lib/lv2
-else
-    vst3_dir=$HOME/.vst3 lv2_dir=$HOME/.lv2
-fi
 rm -rf "${vst3_dir:?}/$(basename "$vst3")" "${lv2_dir:?}/$(basename "$lv2")"
 cmake --install "$build" --component "$component" --prefix "$prefix" |
     sed -nE 's/^-- (Installing|Up-to-date): (.*\.(vst3|lv2))$/   \2/p'

@@ -17,14 +17,21 @@ double responseDb (const CascadeResponse& r, double frequency, double sampleRate
     return 10.0 * std::log10 (r.magnitudeSquared (twoPi * frequency / sampleRate));
 }
 
-// The gain a steady sine actually gets through the engine's cascade: RMS out over RMS in,
-// measured over whole periods once the sections have settled.
-double measuredDb (const BandGains& gains, double frequency, double sampleRate)
+// The engine's cascade, designed for these gains and this rate.
+BandCascade designedCascade (const BandGains& gains, double sampleRate)
 {
     BandCascade cascade;
     cascade.sampleRate = sampleRate;
     cascade.currentGains = gains;
     cascade.updateCoefficients();
+    return cascade;
+}
+
+// The gain a steady sine actually gets through the engine's cascade: RMS out over RMS in,
+// measured over whole periods once the sections have settled.
+double measuredDb (const BandGains& gains, double frequency, double sampleRate)
+{
+    auto cascade = designedCascade (gains, sampleRate);
 
     const int settle = (int) sampleRate;          // 1 s: the 40 Hz shelf's poles have long decayed
     const int measure = (int) (sampleRate * 0.5); // whole periods for every even frequency below
@@ -58,11 +65,7 @@ TEST (CascadeResponse, DesignsTheSectionsTheEngineRuns)
     for (const double fs : {44100.0, 48000.0, 96000.0})
         for (const auto& gains : gainSets)
         {
-            BandCascade cascade;
-            cascade.sampleRate = fs;
-            cascade.currentGains = gains;
-            cascade.updateCoefficients();
-
+            const auto cascade = designedCascade (gains, fs);
             const auto response = CascadeResponse::design (gains, fs);
 
             for (std::size_t n = 0; n < (std::size_t) numBands; ++n)

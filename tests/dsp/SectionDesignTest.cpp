@@ -295,7 +295,7 @@ SectionCoefficients plainDesign (BandType type, double f0, double q, double gain
                                 : std::cosh (omega * T * std::sqrt (zeta * zeta - 1.0));
     const double a1 = -2.0 * r * k;
     const double a2 = r * r;
-    const double fm = f0 >= 0.5 * fs ? 0.25 * fs : std::min (0.45 * fs, f0);
+    const double fm = matchFrequency (f0, fs);
     const double sn = std::sin (fm * 6.283185307179586 * T * 0.5);
     const double phi1 = sn * sn;
     const double phi0 = 1.0 - phi1;

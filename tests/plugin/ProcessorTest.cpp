@@ -491,10 +491,8 @@ TEST (DoublePrecision, DoubleBuffersTakeTheSameEnginePathAsSingleOnes)
             test::fillSine (floats, 1000.0, 44100.0, 0.7f, position);
             position += samples;
 
-            juce::AudioBuffer<double> doubles (channels, samples);
-            for (int channel = 0; channel < channels; ++channel)
-                for (int i = 0; i < samples; ++i)
-                    doubles.setSample (channel, i, (double) floats.getSample (channel, i));
+            juce::AudioBuffer<double> doubles;
+            doubles.makeCopyOf (floats);
 
             juce::AudioBuffer<double> expected (doubles);
             reference.setGains (awayFromZero, StereoMode::mid);
