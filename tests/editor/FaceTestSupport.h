@@ -158,6 +158,25 @@ private:
 // Puts a component in a window of its own, as a host shows the editor, and lets it paint.
 void showOnDesktop (juce::Component& c);
 
+// The embedded art without its panel: the plain face. The art cache knows a source by its list of names,
+// so keep this alive as long as an editor on it.
+struct PanelLessArt
+{
+    PanelLessArt()
+    {
+        const auto all = VantorelEditor::artSource();
+        for (int i = 0; i < all.numResources; ++i)
+            if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
+                names.push_back (all.resourceNames[i]);
+        source = all;
+        source.resourceNames = names.data();
+        source.numResources = (int) names.size();
+    }
+
+    std::vector<const char*> names;
+    facet::ArtSource source;
+};
+
 // A processor with its face open at the design size.
 struct OpenFace
 {
