@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
+#include "WidgetFixture.h"
 
 #include <functional>
 #include <memory>
@@ -51,22 +52,8 @@ inline void pump (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-// Counts the gestures a host sees on one parameter.
-struct GestureCount : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCount (juce::AudioProcessorParameter& p)
-        : param (p)
-    {
-        param.addListener (this);
-    }
-    ~GestureCount() override { param.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
-
-    juce::AudioProcessorParameter& param;
-    int begun = 0, ended = 0, changes = 0;
-};
+// The widget tests' counter of the gestures a host sees on one parameter.
+using facet::test::GestureCounter;
 
 // One mouse, pressing on whatever the editor has under a point (in the editor's coordinates), the way
 // the desktop would route it: the component found by hit testing receives down, drags and up.
