@@ -16,8 +16,7 @@ OnButton::OnButton (juce::RangedAudioParameter& bypass)
         bypass,
         [this] (float bypassValue)
         {
-            setToggleState (bypassValue < 0.5f, juce::dontSendNotification);
-            repaint();
+            setToggleState (bypassValue < 0.5f, juce::dontSendNotification); // repaints on a change
 
             if (onLatchChanged)
                 onLatchChanged();

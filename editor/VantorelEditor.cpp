@@ -53,11 +53,9 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         auto& fader = *(faders[(size_t) i] = std::make_unique<vantorelui::Fader> (
                             vantorelProcessor.parameters, text.parameterId, text.title, text.description));
 
-        fader.onValueChange = [this, i, own = fader.onValueChange]
+        // The slider repaints itself; the art face's cap and curve are the editor's to repaint.
+        fader.onValueChange = [this, i]
         {
-            if (own)
-                own();
-
             if (hasArtFace())
             {
                 rebuildCurve();
