@@ -41,6 +41,7 @@ Fader::Fader (juce::AudioProcessorValueTreeState& parameters, const juce::String
     setScrollWheelEnabled (true);
     setMouseCursor (juce::MouseCursor::NormalCursor);
 
+    onValueChange = [this] { repaint(); };
     facet::tagControlParameter (*this, parameter);
 }
 

@@ -16,7 +16,8 @@ OnButton::OnButton (juce::RangedAudioParameter& bypass)
         bypass,
         [this] (float bypassValue)
         {
-            setToggleState (bypassValue < 0.5f, juce::dontSendNotification); // repaints on a change
+            setToggleState (bypassValue < 0.5f, juce::dontSendNotification);
+            repaint();
 
             if (onLatchChanged)
                 onLatchChanged();

@@ -53,9 +53,11 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         auto& fader = *(faders[(size_t) i] = std::make_unique<vantorelui::Fader> (
                             vantorelProcessor.parameters, text.parameterId, text.title, text.description));
 
-        // The slider repaints itself; the art face's cap and curve are the editor's to repaint.
-        fader.onValueChange = [this, i]
+        fader.onValueChange = [this, i, own = fader.onValueChange]
         {
+            if (own)
+                own();
+
             if (hasArtFace())
             {
                 rebuildCurve();
