@@ -23,7 +23,7 @@ juce::Path CurveWindow::buildTrace (const vantorel::BandGains& gainsDb, juce::Re
     {
         const float t = (float) k / (float) (numPoints - 1);
         const double f = 20.0 * std::pow (1000.0, (double) t);
-        const double omega = 6.283185307179586 * f / designRate;
+        const double omega = juce::MathConstants<double>::twoPi * f / designRate;
         const double p = response.magnitudeSquared (omega);
         const float gain = (float) (10.0 * std::log10 (p));
         const float v = juce::jlimit (-1.0f, 1.0f, gain / fullScaleDb);

@@ -131,7 +131,7 @@ void Fader::mouseUp (const juce::MouseEvent& e)
 {
     const auto release = e.withNewPosition (juce::Point<float> (e.position.x, e.position.y - grabOffset));
 
-    if (gliding)
+    if (isGliding())
         heldRelease.emplace (release);
     else
         juce::Slider::mouseUp (release);
@@ -163,17 +163,13 @@ void Fader::updateCursor (float y)
 
 void Fader::startGlide()
 {
-    if (!gliding)
-    {
-        gliding = true;
+    if (!isGliding())
         startTimerHz (glideHz);
-    }
 }
 
 void Fader::stopGlide()
 {
     stopTimer();
-    gliding = false;
 }
 
 void Fader::releaseHeldGesture()

@@ -32,7 +32,7 @@ public:
     float getGrabRadius() const noexcept { return grabRadius; }
     double getSnapRadius() const noexcept { return snapRadius; }
     double getGlideTarget() const noexcept { return glideTarget; }
-    bool isGliding() const noexcept { return gliding; }
+    bool isGliding() const noexcept { return isTimerRunning(); }
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -53,7 +53,6 @@ private:
     bool drawnByFace = false;
     double snapRadius = 0.2;
     double glideTarget = 0.0;
-    bool gliding = false;
     bool fineDrag = false;
     float grabRadius = 9.0f;
     float grabOffset = 0.0f;

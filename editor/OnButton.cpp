@@ -50,8 +50,7 @@ void OnButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         return;
 
     const auto b = getLocalBounds().toFloat();
-    const juce::Rectangle<float> r (b.getX() + 1.0f, b.getY() + 1.0f, juce::jmax (b.getWidth() - 2.0f, 0.0f),
-                                    juce::jmax (b.getHeight() - 2.0f, 0.0f));
+    const auto r = b.reduced (1.0f);
     const bool on = getToggleState();
 
     g.setColour (on ? facet::leaf : facet::charcoal.brighter (highlighted ? 0.2f : 0.08f));

@@ -26,8 +26,8 @@ struct ReelMotion
     bool advanceReels (double clock) noexcept;
 
     // Radians, positive clockwise on screen: playing forwards turns both reels anticlockwise.
-    float leftAngle() const noexcept { return -reelTravel * leftTurnsPerSecond * 6.2831855f; }
-    float rightAngle() const noexcept { return -reelTravel * rightTurnsPerSecond * 6.2831855f; }
+    float leftAngle() const noexcept { return -reelTravel * leftTurnsPerSecond * juce::MathConstants<float>::twoPi; }
+    float rightAngle() const noexcept { return -reelTravel * rightTurnsPerSecond * juce::MathConstants<float>::twoPi; }
 
     // Design pixels to repaint when they turn: both reels with a pixel to spare.
     static juce::Rectangle<float> reelRegion (juce::Rectangle<float> left, juce::Rectangle<float> right) noexcept

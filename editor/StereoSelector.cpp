@@ -85,8 +85,7 @@ void Selector::Knob::paint (juce::Graphics& g)
         return;
 
     const auto b = getLocalBounds().toFloat();
-    const juce::Rectangle<float> e (b.getX() + 2.0f, b.getY() + 2.0f, juce::jmax (b.getWidth() - 4.0f, 0.0f),
-                                    juce::jmax (b.getHeight() - 4.0f, 0.0f));
+    const auto e = b.reduced (2.0f);
     const auto r = e.getWidth() * 0.5f;
     const auto cx = e.getCentreX(), cy = e.getCentreY();
     const auto theta = degrees (300.0f) + (float) choice() * degrees (60.0f);
@@ -224,12 +223,7 @@ void Selector::mouseDown (const juce::MouseEvent& e)
 
     for (int i = 0; i < 3; ++i)
     {
-        const auto w = wordArea (i);
-        const auto x = e.position.x, y = e.position.y;
-        const auto left = (float) w.getX() - 4.0f, top = (float) w.getY() - 4.0f;
-
-        if (x >= left && y >= top && x < left + (float) juce::jmax (w.getWidth() + 8, 0) &&
-            y < top + (float) juce::jmax (w.getHeight() + 8, 0))
+        if (wordArea (i).expanded (4).toFloat().contains (e.position))
         {
             choose (i);
             return;

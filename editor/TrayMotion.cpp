@@ -56,7 +56,7 @@ float TrayMotion::trayTravel (float u) noexcept
         return 1.0f - smoothstep ((u - 0.72f) / 0.23f);
 
     if (u < 1.15f)
-        return -0.18f * std::sin ((u - 0.95f) * 3.1415927f / 0.2f);
+        return -0.18f * std::sin ((u - 0.95f) * juce::MathConstants<float>::pi / 0.2f);
 
     return 0.0f;
 }

@@ -1,5 +1,7 @@
 #include "WindowGlow.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <cmath>
 
 namespace vantorelui
@@ -7,7 +9,7 @@ namespace vantorelui
 
 float WindowGlow::target (float level) noexcept
 {
-    const float db = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), -60.0f) : -60.0f;
+    const float db = juce::Decibels::gainToDecibels (level, -60.0f);
     return juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
 }
 

@@ -101,23 +101,7 @@ TEST (ArtFace, ZOrderIsFadersSelectorOnEjectOverTheBadge)
             << i;
 }
 
-// The embedded art without its panel: the plain face.
-struct PanelLessArt
-{
-    PanelLessArt()
-    {
-        const auto all = VantorelEditor::artSource();
-        for (int i = 0; i < all.numResources; ++i)
-            if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
-                names.push_back (all.resourceNames[i]);
-        source = all;
-        source.resourceNames = names.data();
-        source.numResources = (int) names.size();
-    }
-
-    std::vector<const char*> names;
-    facet::ArtSource source;
-};
+using face::test::PanelLessArt;
 
 TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
 {

@@ -62,20 +62,9 @@ public:
 
 TEST (FaceScreenshots, DrawnHeaderWithoutPanel)
 {
-    const auto all = VantorelEditor::artSource();
-    static std::vector<const char*> names;
-    names.clear();
-
-    for (int i = 0; i < all.numResources; ++i)
-        if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
-            names.push_back (all.resourceNames[i]);
-
-    auto source = all;
-    source.resourceNames = names.data();
-    source.numResources = (int) names.size();
-
+    const face::test::PanelLessArt art;
     VantorelProcessor processor;
-    PanelLessEditor editor (processor, source);
+    PanelLessEditor editor (processor, art.source);
     editor.setSize (520, 416);
     EXPECT_EQ (nullptr, editor.art.panel);
 
@@ -122,20 +111,12 @@ TEST (FaceScreenshots, MonoFace)
 
 TEST (FaceScreenshots, DrawnFace)
 {
-    const auto all = VantorelEditor::artSource();
-    std::vector<const char*> names;
-    for (int i = 0; i < all.numResources; ++i)
-        if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
-            names.push_back (all.resourceNames[i]);
-    auto source = all;
-    source.resourceNames = names.data();
-    source.numResources = (int) names.size();
-
+    const face::test::PanelLessArt art;
     VantorelProcessor processor;
     face::test::hostSets (processor, "body", 2.0f);
     face::test::hostSets (processor, "bite", -1.0f);
     face::test::hostSets (processor, "stereo", 1.0f);
-    VantorelEditor editor (processor, source);
+    VantorelEditor editor (processor, art.source);
     editor.setSize (520, 416);
     ASSERT_FALSE (editor.hasArtFace());
     shootAt (editor, 1.0f, "face-drawn");

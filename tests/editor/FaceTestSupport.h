@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
+#include "WidgetFixture.h"
 
 #include <functional>
 #include <memory>
@@ -51,22 +52,8 @@ inline void pump (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-// Counts the gestures a host sees on one parameter.
-struct GestureCount : juce::AudioProcessorParameter::Listener
-{
-    explicit GestureCount (juce::AudioProcessorParameter& p)
-        : param (p)
-    {
-        param.addListener (this);
-    }
-    ~GestureCount() override { param.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
-
-    juce::AudioProcessorParameter& param;
-    int begun = 0, ended = 0, changes = 0;
-};
+// The widget tests' counter of the gestures a host sees on one parameter.
+using facet::test::GestureCounter;
 
 // One mouse, pressing on whatever the editor has under a point (in the editor's coordinates), the way
 // the desktop would route it: the component found by hit testing receives down, drags and up.
@@ -157,6 +144,25 @@ private:
 
 // Puts a component in a window of its own, as a host shows the editor, and lets it paint.
 void showOnDesktop (juce::Component& c);
+
+// The embedded art without its panel: the plain face. The art cache knows a source by its list of names,
+// so keep this alive as long as an editor on it.
+struct PanelLessArt
+{
+    PanelLessArt()
+    {
+        const auto all = VantorelEditor::artSource();
+        for (int i = 0; i < all.numResources; ++i)
+            if (!juce::String (all.resourceNames[i]).startsWith ("panel"))
+                names.push_back (all.resourceNames[i]);
+        source = all;
+        source.resourceNames = names.data();
+        source.numResources = (int) names.size();
+    }
+
+    std::vector<const char*> names;
+    facet::ArtSource source;
+};
 
 // A processor with its face open at the design size.
 struct OpenFace

@@ -32,7 +32,7 @@ protected:
 
 TEST_F (FaderMouse, APressBelowTheCapGlidesThereAndTheHostSeesOneGesture)
 {
-    GestureCount gestures (parameter (face.processor, "weight"));
+    GestureCounter gestures (parameter (face.processor, "weight"));
     const auto at = belowCap (30.0f);
     const auto expected = fader.valueForY (at.y - (float) fader.getY());
     ASSERT_LT (expected, -2.0);
@@ -46,13 +46,13 @@ TEST_F (FaderMouse, APressBelowTheCapGlidesThereAndTheHostSeesOneGesture)
     EXPECT_GT (weight(), (float) expected * 0.9f);
 
     mouse.release (at);
-    EXPECT_EQ (1, gestures.begun);
-    EXPECT_EQ (0, gestures.ended) << "the gesture stays open while the cap still glides";
+    EXPECT_EQ (1, gestures.begins);
+    EXPECT_EQ (0, gestures.ends) << "the gesture stays open while the cap still glides";
 
     ASSERT_TRUE (glideEnds());
     EXPECT_NEAR (expected, weight(), 1.0e-5);
-    EXPECT_EQ (1, gestures.begun);
-    EXPECT_EQ (1, gestures.ended);
+    EXPECT_EQ (1, gestures.begins);
+    EXPECT_EQ (1, gestures.ends);
 }
 
 TEST_F (FaderMouse, APressOnTheCapKeepsItsOffsetAndAReleaseMidTravelStillArrives)
@@ -107,7 +107,7 @@ TEST_F (FaderMouse, AGlideTargetWithinTheSnapRadiusBecomesZero)
 
 TEST_F (FaderMouse, ADoubleClickDuringAGlideEndsAtZero)
 {
-    GestureCount gestures (parameter (face.processor, "weight"));
+    GestureCounter gestures (parameter (face.processor, "weight"));
     const auto at = belowCap (35.0f);
 
     mouse.press (at);
@@ -123,7 +123,7 @@ TEST_F (FaderMouse, ADoubleClickDuringAGlideEndsAtZero)
 
     pump (100);
     EXPECT_EQ (0.0f, weight()) << "no glide picks up again";
-    EXPECT_EQ (gestures.begun, gestures.ended);
+    EXPECT_EQ (gestures.begins, gestures.ends);
 }
 
 TEST_F (FaderMouse, ACtrlDragMovesFinelyAndNeverSnaps)

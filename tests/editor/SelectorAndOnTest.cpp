@@ -32,21 +32,21 @@ protected:
 
 TEST_F (SelectorMouse, ClicksOnTheKnobStepBothMidSideBothEachAsOneGesture)
 {
-    GestureCount gestures (parameter (face.processor, "stereo"));
+    GestureCounter gestures (parameter (face.processor, "stereo"));
 
     for (const int expected : {1, 2, 0, 1})
     {
         EXPECT_EQ (&knob, mouse.click (knobCentre()));
         EXPECT_EQ (expected, stereo());
     }
-    EXPECT_EQ (4, gestures.begun);
-    EXPECT_EQ (4, gestures.ended);
+    EXPECT_EQ (4, gestures.begins);
+    EXPECT_EQ (4, gestures.ends);
     EXPECT_EQ (4, gestures.changes);
 }
 
 TEST_F (SelectorMouse, AClickOnAWordGoesStraightThere)
 {
-    GestureCount gestures (parameter (face.processor, "stereo"));
+    GestureCounter gestures (parameter (face.processor, "stereo"));
 
     struct Case
     {
@@ -58,7 +58,7 @@ TEST_F (SelectorMouse, AClickOnAWordGoesStraightThere)
         EXPECT_EQ (&selector, mouse.click (wordCentre (c.word))) << c.word;
         EXPECT_EQ (c.word, stereo()) << "from " << c.from;
     }
-    EXPECT_EQ (gestures.begun, gestures.ended);
+    EXPECT_EQ (gestures.begins, gestures.ends);
 }
 
 TEST_F (SelectorMouse, AWordAnswersSevenPixelsAroundItsPrintedBox)
@@ -129,12 +129,12 @@ TEST (MonoFace, TheSelectorIsOffAndSaysWhy)
     EXPECT_EQ (juce::String ("A mono track has no sides, so the faders move everything."),
                selector.getKnob().getAccessibilityHandler()->getHelp());
 
-    GestureCount gestures (parameter (face.processor, "stereo"));
+    GestureCounter gestures (parameter (face.processor, "stereo"));
     mouse.click (
         face.editor->getLocalPoint (&selector.getKnob(), selector.getKnob().getLocalBounds().getCentre()).toFloat());
     mouse.click (face.editor->getLocalPoint (&selector, selector.wordArea (1).getCentre()).toFloat());
     EXPECT_EQ (0.0f, valueOf (face.processor, "stereo"));
-    EXPECT_EQ (0, gestures.begun);
+    EXPECT_EQ (0, gestures.begins);
     face.editor->removeFromDesktop();
 }
 
@@ -149,14 +149,14 @@ protected:
 TEST_F (OnSwitch, AClickIsOneCompleteGestureAndTheLatchFollowsTheParameter)
 {
     showOnDesktop (*face.editor);
-    GestureCount gestures (parameter (face.processor, "bypass"));
+    GestureCounter gestures (parameter (face.processor, "bypass"));
     ASSERT_TRUE (on.getToggleState());
 
     facet::test::clickAndWait (on);
     EXPECT_EQ (1.0f, bypass());
     EXPECT_FALSE (on.getToggleState());
-    EXPECT_EQ (1, gestures.begun);
-    EXPECT_EQ (1, gestures.ended);
+    EXPECT_EQ (1, gestures.begins);
+    EXPECT_EQ (1, gestures.ends);
     EXPECT_EQ (1, gestures.changes);
 
     // As a screen reader presses it.
@@ -164,8 +164,8 @@ TEST_F (OnSwitch, AClickIsOneCompleteGestureAndTheLatchFollowsTheParameter)
     pump (20);
     EXPECT_EQ (0.0f, bypass());
     EXPECT_TRUE (on.getToggleState());
-    EXPECT_EQ (2, gestures.begun);
-    EXPECT_EQ (2, gestures.ended);
+    EXPECT_EQ (2, gestures.begins);
+    EXPECT_EQ (2, gestures.ends);
 
     // A screen reader's toggle flips the state before it clicks: button and parameter still agree.
     ASSERT_TRUE (on.getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::toggle));
