@@ -12,6 +12,8 @@ constexpr int numBands = 6;
 
 struct BandSpec
 {
+    const char* id;   // the band's parameter identifier: saved projects refer to it, never rename
+    const char* name; // what hosts and the face call it
     BandType type;
     double frequency; // Hz
     double q;
@@ -19,12 +21,12 @@ struct BandSpec
 
 /** Band n is driven by parameter n. Read by the engine and by the face's curve. */
 inline constexpr std::array<BandSpec, numBands> bandTable {{
-    {BandType::lowShelf, 40.0, 0.5},
-    {BandType::bell, 120.0, 0.5},
-    {BandType::bell, 400.0, 0.5},
-    {BandType::bell, 1200.0, 0.5},
-    {BandType::bell, 4000.0, 0.5},
-    {BandType::highShelf, 12000.0, 0.5},
+    {"weight", "Weight", BandType::lowShelf, 40.0, 0.5},
+    {"body", "Body", BandType::bell, 120.0, 0.5},
+    {"box", "Box", BandType::bell, 400.0, 0.5},
+    {"voice", "Voice", BandType::bell, 1200.0, 0.5},
+    {"bite", "Bite", BandType::bell, 4000.0, 0.5},
+    {"air", "Air", BandType::highShelf, 12000.0, 0.5},
 }};
 
 using BandGains = std::array<double, numBands>; // dB, in band order

@@ -6,6 +6,9 @@
 
 namespace vantorel
 {
+/** No block we write comes near this; anything larger is refused unread. */
+inline constexpr int maxStateBytes = 256 * 1024;
+
 /** Reads a saved state block written by the framework's binary XML writer, as
     juce::AudioProcessor::getXmlFromBinary does, but refuses first what would make the
     framework's XML reader misbehave on a damaged block: text that is not valid UTF-8
