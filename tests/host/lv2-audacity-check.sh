@@ -7,7 +7,8 @@ set -euo pipefail
 bundle=$1
 uri=$2
 host=$3
-export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
+# Only the bundle under test: another copy of it elsewhere could lend lilv its binary.
+export LV2_PATH="$(dirname "$bundle")"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
