@@ -64,8 +64,7 @@ const char* pastEscape (const char* p, const char* end)
     for (const std::string_view name : {"amp;", "quot;", "apos;", "lt;", "gt;"})
         if (rest.size() >= name.size() &&
             std::equal (name.begin(), name.end(), rest.begin(),
-                        [] (char a, char b)
-                        { return a == juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) b); }))
+                        [] (char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
             return p + 1 + name.size();
 
     if (rest.empty() || rest[0] != '#')
@@ -80,9 +79,10 @@ const char* pastEscape (const char* p, const char* end)
 
     for (; i < rest.size() && i - first < longest; ++i)
     {
-        const int digit = hexadecimal ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) rest[i])
-                          : rest[i] >= '0' && rest[i] <= '9' ? rest[i] - '0'
-                                                             : -1;
+        const auto c = rest[i];
+        const int digit = hexadecimal
+                              ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c)
+                              : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
             break;
         code = code * (hexadecimal ? 16 : 10) + digit;
