@@ -5,20 +5,28 @@
 #include "ArtefactPath.h"
 
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -28,7 +36,7 @@ struct Module
     const char* format;
     std::string path;
     std::vector<std::string> entryPoints;     // sorted
-    std::function<void (void* handle)> enter; // calls the entry points as a host would
+    std::function<void (void* handle)> enter; // makes and drops an instance, as a host scanning would
 };
 
 struct DynamicSymbol
@@ -116,7 +124,26 @@ void enterVst3 (void* handle)
     Steinberg::PFactoryInfo info;
     EXPECT_EQ (factory->getFactoryInfo (&info), Steinberg::kResultOk);
     EXPECT_STREQ (info.vendor, VANTOREL_MAKER_NAME);
-    EXPECT_GT (factory->countClasses(), 0);
+
+    int instances = 0;
+    for (Steinberg::int32 i = 0; i < factory->countClasses(); ++i)
+    {
+        Steinberg::PClassInfo classInfo;
+        void* made = nullptr;
+        if (factory->getClassInfo (i, &classInfo) != Steinberg::kResultOk ||
+            std::string_view (classInfo.category) != kVstAudioEffectClass ||
+            factory->createInstance (classInfo.cid, INLINE_UID_OF (Steinberg::Vst::IComponent), &made) !=
+                Steinberg::kResultOk)
+            continue;
+
+        auto* component = static_cast<Steinberg::Vst::IComponent*> (made);
+        EXPECT_EQ (component->initialize (nullptr), Steinberg::kResultOk);
+        component->terminate();
+        component->release();
+        ++instances;
+    }
+
+    EXPECT_EQ (instances, 1);
     factory->release();
     EXPECT_TRUE (moduleExit());
 }
@@ -127,10 +154,34 @@ void enterLv2 (void* handle)
     auto* uiDescriptor = entry<const LV2UI_Descriptor*(uint32_t)> (handle, "lv2ui_descriptor");
     ASSERT_TRUE (pluginDescriptor != nullptr && uiDescriptor != nullptr);
 
-    ASSERT_NE (pluginDescriptor (0), nullptr);
-    EXPECT_STREQ (pluginDescriptor (0)->URI, VANTOREL_LV2_URI);
+    const auto* descriptor = pluginDescriptor (0);
+    ASSERT_NE (descriptor, nullptr);
+    EXPECT_STREQ (descriptor->URI, VANTOREL_LV2_URI);
     EXPECT_EQ (pluginDescriptor (1), nullptr);
     EXPECT_NE (uiDescriptor (0), nullptr);
+
+    // The features JUCE's wrapper insists on.
+    LV2_URID_Map map {nullptr, [] (LV2_URID_Map_Handle, const char* uri)
+                      {
+                          static std::vector<std::string> uris;
+                          const auto found = std::find (uris.begin(), uris.end(), uri);
+                          if (found == uris.end())
+                              uris.emplace_back (uri);
+                          return (LV2_URID) (std::find (uris.begin(), uris.end(), uri) - uris.begin() + 1);
+                      }};
+    const int32_t maxBlock = 512;
+    const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0, map.map (nullptr, LV2_BUF_SIZE__maxBlockLength),
+                                           sizeof maxBlock, map.map (nullptr, LV2_ATOM__Int), &maxBlock},
+                                          {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    const LV2_Feature mapFeature {LV2_URID__map, &map};
+    const LV2_Feature optionsFeature {LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options)};
+    const LV2_Feature boundedFeature {LV2_BUF_SIZE__boundedBlockLength, nullptr};
+    const LV2_Feature* features[] = {&mapFeature, &optionsFeature, &boundedFeature, nullptr};
+    const auto bundle = std::filesystem::path (lv2Module()).parent_path().string() + "/";
+
+    auto* instance = descriptor->instantiate (descriptor, 48000.0, bundle.c_str(), features);
+    ASSERT_NE (instance, nullptr);
+    descriptor->cleanup (instance);
 }
 
 std::vector<Module> modules()
