@@ -17,8 +17,8 @@ constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
 // The framework's XML reader takes more than linear time on two things, of which a block of
 // ours holds little: each escape in an attribute value appends one character to the value,
 // copying all of it; and each element or attribute name new to the process is inserted
-// into a sorted array of names that the whole process shares. Ours hold no escapes and
-// 26 names (each comes with a '<' or an '=').
+// into a sorted array of names that the whole process shares. Each name comes with a '<'
+// or an '=', so their count bounds it; ours hold no escapes and 26 of those.
 constexpr std::ptrdiff_t mostEscapes = 64;
 constexpr std::ptrdiff_t mostNames = 1024;
 
