@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace vantorel
@@ -13,14 +14,21 @@ namespace
 {
 constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
 
-// Ours nest two deep: STATE and its PARAM children.
-constexpr int deepestNesting = 2;
+// The framework's XML reader takes more than linear time on two things, of which a block of
+// ours holds little: each escape in an attribute value appends one character to the value,
+// copying all of it; and each element or attribute name new to the process is inserted
+// into a sorted array of names that the whole process shares. Each name comes with a '<'
+// or an '=', so their count bounds it; ours hold no escapes and 26 of those.
+constexpr std::ptrdiff_t mostEscapes = 64;
+constexpr std::ptrdiff_t mostNames = 1024;
+
+constexpr int refused = std::numeric_limits<int>::max();
 
 /** True when "<?" appears anywhere after the optional leading "<?...?>" prolog. */
-bool holdsLaterProcessingInstruction (const juce::String& text)
+bool holdsLaterProcessingInstruction (std::string_view text)
 {
-    const char* p = text.toRawUTF8();
-    const char* const end = p + text.getNumBytesAsUTF8();
+    const char* p = text.data();
+    const char* const end = p + text.size();
 
     while (p < end && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) *p))
         ++p;
@@ -46,21 +54,59 @@ bool isNameCharacter (char c)
            c == '.' || c == '-';
 }
 
-/** How many levels deep the framework's XML reader would go into this text, or more. It
-    recurses once per level, so a block nested some thousands deep overflows the stack.
-    The scan reads tags as the reader does, so that a "/>" or "</" inside a quoted value
-    hides no level. Wherever the text leaves the plain form of our own blocks and of
-    hand-written ones (at an entity, a CDATA section or unusual spacing) the scan cannot be
-    sure what the reader makes of it, and counts every '<' still ahead as one more level. */
-int nestingDepth (const juce::String& text)
+/** Past the escape at p (its '&') as the framework's reader reads it: one of XML's five
+    named ones in any case, or a character by its number. nullptr for anything else, which
+    the reader takes as a document type's entity, or as no character at all. */
+const char* pastEscape (const char* p, const char* end)
 {
-    // A document type can define entities that the reader expands into elements the text
-    // does not show. Ours have none.
-    if (text.contains ("<!DOCTYPE"))
-        return std::numeric_limits<int>::max();
+    const std::string_view rest (p + 1, (size_t) (end - p - 1));
 
-    const char* p = text.toRawUTF8();
-    const char* const end = p + text.getNumBytesAsUTF8();
+    for (const std::string_view name : {"amp;", "quot;", "apos;", "lt;", "gt;"})
+        if (rest.size() >= name.size() &&
+            std::equal (name.begin(), name.end(), rest.begin(),
+                        [] (char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
+            return p + 1 + name.size();
+
+    if (rest.empty() || rest[0] != '#')
+        return nullptr;
+
+    // The reader takes up to 8 hexadecimal or 12 decimal digits.
+    const bool hexadecimal = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+    const size_t first = hexadecimal ? 2 : 1;
+    const size_t longest = hexadecimal ? 8 : 12;
+    size_t i = first;
+    juce::int64 code = 0;
+
+    for (; i < rest.size() && i - first < longest; ++i)
+    {
+        const auto c = rest[i];
+        const int digit = hexadecimal
+                              ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c)
+                              : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (digit < 0)
+            break;
+        code = code * (hexadecimal ? 16 : 10) + digit;
+    }
+
+    const bool isCharacter = code > 0 && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
+
+    if (i == first || i == rest.size() || rest[i] != ';' || !isCharacter)
+        return nullptr;
+
+    return p + 1 + i + 1;
+}
+
+/** How many levels deep the framework's XML reader would go into this text, or more; or
+    `refused` where its escapes are not the XML ones. The reader recurses once per level,
+    so a block nested some thousands deep overflows the stack. The scan reads tags as the
+    reader does, so that a "/>" or "</" inside a quoted value hides no level. Wherever the
+    text leaves the plain form of our own blocks and of hand-written ones (at a CDATA
+    section or unusual spacing, say) the scan cannot be sure what the reader makes of it,
+    and counts every '<' still ahead as one more level. */
+int nestingDepth (std::string_view text)
+{
+    const char* p = text.data();
+    const char* const end = p + text.size();
     int depth = 0;
     int deepest = 0;
 
@@ -96,9 +142,21 @@ int nestingDepth (const juce::String& text)
     for (;;)
     {
         if (depth > 0) // the text of an element
+        {
             p = std::find_if (p, end, [] (char c) { return c == '<' || c == '&'; });
+
+            if (p != end && *p == '&')
+            {
+                p = pastEscape (p, end);
+                if (p == nullptr)
+                    return refused;
+                continue;
+            }
+        }
         else
+        {
             skipSpace();
+        }
 
         if (p == end)
             return deepest;
@@ -157,53 +215,79 @@ int nestingDepth (const juce::String& text)
                 return anyDepthAhead();
 
             const char quote = *p++;
-            p = std::find_if (p, end, [quote] (char c) { return c == quote || c == '&'; });
-            if (p == end || *p == '&')
-                return anyDepthAhead();
+
+            for (;;) // the value, its escapes read past
+            {
+                p = std::find_if (p, end, [quote] (char c) { return c == quote || c == '&'; });
+                if (p == end)
+                    return anyDepthAhead();
+                if (*p == quote)
+                    break;
+                p = pastEscape (p, end);
+                if (p == nullptr)
+                    return refused;
+            }
+
             ++p;
         }
     }
 }
 
+/** True when the framework's XML reader may be handed the text: see readStateXml. */
+bool readsSafely (std::string_view text)
+{
+    const auto count = [text] (char c) { return std::count (text.begin(), text.end(), c); };
+
+    // A document type can define entities that the reader expands into elements the text
+    // does not show. Ours have none.
+    return count ('&') <= mostEscapes && count ('<') + count ('=') <= mostNames &&
+           text.find ("<!DOCTYPE") == std::string_view::npos && !holdsLaterProcessingInstruction (text) &&
+           nestingDepth (text) <= deepestStateNesting;
+}
+
 /** Reads a stored value text as juce::String::getDoubleValue does, except that an exponent
     too long for an int (which JUCE's parser overflows) reads as the largest one it takes,
-    so the value comes out as infinity or zero, as it should. */
+    so the value comes out as infinity or zero, as it should. In one pass: a value may be as
+    long as the block. */
 double readStoredNumber (const juce::String& text)
 {
     // JUCE gathers an exponent's digits in an int; past nine (after leading zeros) they
     // may overflow it, and any nine already mean infinity or zero.
-    constexpr int longestExponent = 9;
-    juce::String safe;
-    bool shortened = false;
+    constexpr size_t longestExponent = 9;
+    const std::string_view in (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto isDigit = [&in] (size_t i) { return i < in.size() && in[i] >= '0' && in[i] <= '9'; };
+    std::string safe;
+    size_t copied = 0; // the part of `in` that is in `safe`
 
-    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    for (size_t i = 0; i < in.size(); ++i)
     {
-        const auto c = p.getAndAdvance();
-        safe += c;
-
-        if (c != 'e' && c != 'E')
+        if (in[i] != 'e' && in[i] != 'E')
             continue;
 
-        if (*p == '-' || *p == '+')
-            safe += p.getAndAdvance();
+        auto digits = i + 1;
+        if (digits < in.size() && (in[digits] == '-' || in[digits] == '+'))
+            ++digits;
+        while (digits < in.size() && in[digits] == '0')
+            ++digits;
 
-        while (*p == '0')
-            safe += p.getAndAdvance();
+        auto last = digits;
+        while (isDigit (last))
+            ++last;
 
-        juce::String digits;
-        while (p.isDigit())
-            digits += p.getAndAdvance();
-
-        if (digits.length() > longestExponent)
+        if (last - digits > longestExponent)
         {
-            digits = juce::String::repeatedString ("9", longestExponent);
-            shortened = true;
+            safe.append (in, copied, digits - copied).append (longestExponent, '9');
+            copied = last;
         }
 
-        safe += digits;
+        i = last - 1;
     }
 
-    return (shortened ? safe : text).getDoubleValue();
+    if (copied == 0)
+        return text.getDoubleValue();
+
+    safe.append (in, copied);
+    return juce::String::fromUTF8 (safe.data(), (int) safe.size()).getDoubleValue();
 }
 
 /** The block's "PARAM" child for a parameter, the first if it lists it twice. */
@@ -219,7 +303,8 @@ const juce::XmlElement* findStored (const juce::XmlElement& state, const char* i
 
 std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
+    if (data == nullptr || sizeInBytes <= 8 || sizeInBytes > maxStateBytes ||
+        juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
         return {};
 
     const auto storedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
@@ -233,9 +318,10 @@ std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInByte
     if (!juce::CharPointer_UTF8::isValidString (bytes, length))
         return {};
 
+    // The text as the reader sees it: up to a zero byte, if there is one.
     const auto text = juce::String::fromUTF8 (bytes, length);
 
-    if (holdsLaterProcessingInstruction (text) || nestingDepth (text) > deepestNesting)
+    if (!readsSafely ({text.toRawUTF8(), text.getNumBytesAsUTF8()}))
         return {};
 
     return juce::parseXML (text);
@@ -253,7 +339,8 @@ bool restoreState (juce::AudioProcessorValueTreeState& tree, const void* data, i
     // restore does, rather than by replacing the tree: JUCE's replaceState resets what a
     // block does not list, and a merged copy of the tree would write stale values over
     // automation that lands meanwhile. The tree then takes the applied value, limited to
-    // the range, not the stored text. Unknown children are ignored and never saved.
+    // the range, not the stored text. Anything else the block holds (unknown children, or
+    // what a later version nests inside) is ignored and never saved.
     for (const auto* id : parameters::ids)
     {
         const auto* stored = findStored (*xml, id);

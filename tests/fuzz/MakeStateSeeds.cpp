@@ -103,5 +103,12 @@ int main (int argc, char** argv)
     // Deep enough to overflow the XML reader's stack under the sanitizers, had it been let in.
     write ("nested_deep", fromText ("<STATE><PARAM id=\"weight\" value=\"-1.5\"/>" +
                                     juce::String::repeatedString ("<a>", 10000) + "</STATE>"));
+    // A later version's block: more nested inside the root, with escapes in its names.
+    write ("later_version",
+           fromXml (R"(<STATE><FACE size="2"/><PRESET name="Rock &amp; Roll &#x263A;">)"
+                    R"(<PARAM id="weight" value="-1"/></PRESET><PARAM id="air" value="1.5"/></STATE>)"));
+    write ("nested_to_the_limit", fromText ("<STATE><PARAM id=\"weight\" value=\"-1.5\"/>" +
+                                            juce::String::repeatedString ("<a v='</a>'>", 31) +
+                                            juce::String::repeatedString ("</a>", 31) + "</STATE>"));
     return 0;
 }

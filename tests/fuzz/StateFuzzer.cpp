@@ -2,8 +2,9 @@
 // into setStateInformation. Whatever the bytes:
 // - nothing crashes and no sanitizer reports;
 // - a block the reader rejects leaves all eight parameters exactly as they were;
-// - an accepted block nests no deeper than ours (STATE and PARAM) and leaves every
-//   parameter inside its range;
+// - an accepted block is no larger and nests no deeper than the reader takes, leaves every
+//   parameter inside its range, and changes only parameters that its root lists as direct
+//   PARAM children (whatever else it nests is passed over);
 // - the block that getStateInformation then writes restores to the very same values.
 
 #include "FuzzInput.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" size_t LLVMFuzzerMutate (uint8_t* data, size_t size, size_t maxSize);
@@ -80,18 +82,33 @@ int depthOf (const juce::XmlElement& element)
 }
 
 /** What the processor's reader accepts: the framework's binary XML of a "STATE" tree,
-    less what would trip the framework's XML reader. */
-bool readerAccepts (const uint8_t* data, size_t size)
+    less what would trip the framework's XML reader; nullptr when it refuses the block. */
+std::unique_ptr<juce::XmlElement> acceptedState (const uint8_t* data, size_t size)
 {
-    const auto xml = vantorel::readStateXml (data, (int) size);
+    auto xml = vantorel::readStateXml (data, (int) size);
 
-    if (xml != nullptr && depthOf (*xml) > 2)
+    if (xml != nullptr && depthOf (*xml) > vantorel::deepestStateNesting)
     {
         std::fprintf (stderr, "accepted a block %d levels deep\n", depthOf (*xml));
         std::abort();
     }
 
-    return xml != nullptr && xml->getTagName() == "STATE";
+    if (xml != nullptr && size > (size_t) vantorel::maxStateBytes)
+    {
+        std::fprintf (stderr, "accepted a block of %zu bytes\n", size);
+        std::abort();
+    }
+
+    return xml != nullptr && xml->getTagName() == "STATE" ? std::move (xml) : nullptr;
+}
+
+/** Whether the root lists the parameter as one of its own PARAM children. */
+bool listsDirectly (const juce::XmlElement& state, const char* id)
+{
+    for (const auto* child : state.getChildWithTagNameIterator ("PARAM"))
+        if (child->getStringAttribute ("id") == id)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -116,7 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     processor.setStateInformation (data, (int) size);
     const auto after = valuesOf (processor);
 
-    if (!readerAccepts (data, size))
+    const auto state = acceptedState (data, size);
+
+    if (state == nullptr)
     {
         for (int i = 0; i < params::count; ++i)
             if (!sameBits (before[(size_t) i], after[(size_t) i]))
@@ -125,8 +144,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     else
     {
         for (int i = 0; i < params::count; ++i)
+        {
             if (!inRange (i, after[(size_t) i]))
                 fail ("accepted block left a parameter out of range", i, before[(size_t) i], after[(size_t) i]);
+
+            if (!sameBits (before[(size_t) i], after[(size_t) i]) && !listsDirectly (*state, params::ids[(size_t) i]))
+                fail ("accepted block changed a parameter its root does not list", i, before[(size_t) i],
+                      after[(size_t) i]);
+        }
     }
 
     // Whatever state we are in now, saving it and restoring that block elsewhere gives

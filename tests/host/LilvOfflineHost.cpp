@@ -3,10 +3,12 @@
 // plug-in block by block and can set parameters with patch:Set messages, as a DAW would.
 // (lilv-utils' lv2apply cannot run plug-ins with atom ports, which JUCE's LV2 always has.)
 //
-//   lilv-offline-host URI CHANNELS RATE BLOCK IN.f32 OUT.f32 [PARAMETER=VALUE ...]
+//   lilv-offline-host [--as-audacity] URI CHANNELS RATE BLOCK IN.f32 OUT.f32 [PARAMETER=VALUE ...]
 //
 // PARAMETER is what follows "URI:" in the parameter's URI (e.g. air=2). The messages go
-// into the first block. Exit 0 on success; messages on stderr.
+// into the first block. --as-audacity passes the options as Audacity 3.2 does: the minimum,
+// maximum and nominal block lengths as atom:Int 8 bytes long (its size_t), and the fixed
+// block length feature beside the bounded one. Exit 0 on success; messages on stderr.
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -82,8 +84,16 @@ int fail (const std::string& message)
 
 int main (int argc, char** argv)
 {
+    const bool asAudacity = argc > 1 && std::strcmp (argv[1], "--as-audacity") == 0;
+    if (asAudacity)
+    {
+        --argc;
+        ++argv;
+    }
+
     if (argc < 7)
-        return fail ("usage: lilv-offline-host URI CHANNELS RATE BLOCK IN.f32 OUT.f32 [PARAMETER=VALUE ...]");
+        return fail ("usage: lilv-offline-host [--as-audacity] URI CHANNELS RATE BLOCK IN.f32 OUT.f32 "
+                     "[PARAMETER=VALUE ...]");
 
     const std::string pluginUri = argv[1];
     const int channels = std::atoi (argv[2]);
@@ -123,24 +133,40 @@ int main (int argc, char** argv)
     UridMap urids;
     const int32_t minBlock = 1, maxBlock = block, sequenceSize = 65536;
     const float sampleRate = (float) rate;
-    const LV2_Options_Option options[] = {
-        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), urids.map (LV2_ATOM__Int),
-         &minBlock},
-        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), urids.map (LV2_ATOM__Int),
-         &maxBlock},
-        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__sequenceSize), sizeof (int32_t), urids.map (LV2_ATOM__Int),
-         &sequenceSize},
-        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_PARAMETERS__sampleRate), sizeof (float), urids.map (LV2_ATOM__Float),
-         &sampleRate},
-        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr},
+    const size_t wideMinBlock = 1, wideMaxBlock = (size_t) block;
+    const auto intType = urids.map (LV2_ATOM__Int);
+    const LV2_Options_Option blockLengths[] = {
+        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), intType, &minBlock},
+        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), intType, &maxBlock},
     };
+    const LV2_Options_Option wideBlockLengths[] = {
+        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__minBlockLength), sizeof (size_t), intType, &wideMinBlock},
+        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__maxBlockLength), sizeof (size_t), intType, &wideMaxBlock},
+        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__nominalBlockLength), sizeof (size_t), intType,
+         &wideMaxBlock},
+    };
+    std::vector<LV2_Options_Option> options;
+    if (asAudacity)
+        options.assign (std::begin (wideBlockLengths), std::end (wideBlockLengths));
+    else
+        options.assign (std::begin (blockLengths), std::end (blockLengths));
+    options.push_back (
+        {LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__sequenceSize), sizeof (int32_t), intType, &sequenceSize});
+    options.push_back ({LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_PARAMETERS__sampleRate), sizeof (float),
+                        urids.map (LV2_ATOM__Float), &sampleRate});
+    options.push_back ({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
+
     const LV2_Feature mapFeature {LV2_URID__map, &urids.mapFeature};
     const LV2_Feature unmapFeature {LV2_URID__unmap, &urids.unmapFeature};
-    const LV2_Feature optionsFeature {LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options)};
+    const LV2_Feature optionsFeature {LV2_OPTIONS__options, options.data()};
     const LV2_Feature boundedFeature {LV2_BUF_SIZE__boundedBlockLength, nullptr};
-    const LV2_Feature* features[] = {&mapFeature, &unmapFeature, &optionsFeature, &boundedFeature, nullptr};
+    const LV2_Feature fixedFeature {LV2_BUF_SIZE__fixedBlockLength, nullptr};
+    std::vector<const LV2_Feature*> features {&mapFeature, &unmapFeature, &optionsFeature, &boundedFeature};
+    if (asAudacity)
+        features.push_back (&fixedFeature);
+    features.push_back (nullptr);
 
-    LilvInstance* instance = lilv_plugin_instantiate (plugin, rate, features);
+    LilvInstance* instance = lilv_plugin_instantiate (plugin, rate, features.data());
     if (instance == nullptr)
         return fail ("the plug-in did not instantiate");
 

@@ -1,4 +1,5 @@
 #include "ProcessorTestUtils.h"
+#include "StateReader.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,28 @@ juce::MemoryBlock rawBytes (const char* text)
     return out.getMemoryBlock();
 }
 
-/** A block that lists weight and then nests 50,000 levels deep, each written as `level`. */
-juce::MemoryBlock nestedDeep (const char* before, const char* level, const char* after = "")
+/** A block that lists weight and then opens `levels` more levels inside its root, each
+    written as `level` (closed again by `closing`, if given). */
+juce::MemoryBlock nested (int levels, const char* level, const char* closing = "", const char* before = "",
+                          const char* after = "")
 {
     const auto text = "<STATE><PARAM id=\"weight\" value=\"2\"/>" + juce::String (before) +
-                      juce::String::repeatedString (level, 50000) + after + "</STATE>";
+                      juce::String::repeatedString (level, levels) + after +
+                      juce::String::repeatedString (closing, levels) + "</STATE>";
     return rawBlock ("VC2!", (uint32_t) text.getNumBytesAsUTF8(), text);
+}
+
+// Levels past the root, to one more than the reader takes.
+constexpr int tooDeep = deepestStateNesting;
+
+/** A readable block that lists weight, made `size` bytes long with a comment. */
+juce::MemoryBlock ofSize (int size)
+{
+    const juce::String start ("<STATE><PARAM id=\"weight\" value=\"2\"/><!-- ");
+    const juce::String end (" --></STATE>");
+    const auto fill = size - 9 - start.length() - end.length();
+    const auto text = start + juce::String::repeatedString (" ", fill) + end;
+    return rawBlock ("VC2!", (uint32_t) text.length(), text);
 }
 
 // Distinct from every default, so an unwanted reset shows.
@@ -143,18 +160,30 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
         {"not utf-8", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/>\xe5\xe5</STATE>")},
         {"lead byte at the end", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/></STATE>\xe5")},
         {"instruction inside", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"/><?a?>b</STATE>")},
-        // ...and it recurses once per level, so deep nesting takes the host down. Ours nest
-        // two deep. Some of these hide their levels from a plain count of tags.
-        {"nested a level deeper than ours",
-         rawBytes ("<STATE><PARAM id=\"weight\" value=\"2\"><PARAM id=\"body\" value=\"1\"/></PARAM></STATE>")},
-        {"nested 50,000 deep", nestedDeep ("", "<a>")},
-        {"nested deep behind self-closing marks in values", nestedDeep ("", "<a v=\"/>\">")},
-        {"nested deep behind closing tags in values", nestedDeep ("", "<a v='</a>'>")},
-        {"nested deep after a comment", nestedDeep ("<!-- -->", "<a>")},
-        {"nested deep inside an unknown entity", nestedDeep ("&", "<a>", ";")},
-        // A document type's entity that names itself: the reader expands it without end.
+        // ...and it recurses once per level, so deep nesting takes the host down. Some of
+        // these hide their levels from a plain count of tags.
+        {"nested 50,000 deep", nested (50000, "<a>")},
+        {"nested a level deeper than is read", nested (tooDeep, "<a>", "</a>")},
+        {"nested too deep behind self-closing marks in values", nested (tooDeep, "<a v=\"/>\">", "</a>")},
+        {"nested too deep behind closing tags in values", nested (tooDeep, "<a v='</a>'>", "</a>")},
+        {"nested too deep after a comment", nested (tooDeep, "<a>", "</a>", "<!-- -->")},
+        {"nested too deep after an escape", nested (tooDeep, "<a>", "</a>", "&amp;")},
+        {"nested deep inside an unknown entity", nested (50000, "<a>", "", "&", ";")},
+        // A document type's entity that names itself: the reader expands it without end;
+        // without one, it looks for the name in the text after it.
         {"entity of a document type", rawBytes ("<!DOCTYPE STATE [<!ENTITY e \"&&e;\">]>"
                                                 "<STATE><PARAM id=\"weight\" value=\"2\"/>&e;</STATE>")},
+        {"entity without a document type", rawBytes ("<STATE><PARAM id=\"weight\" value=\"&e;2\"/></STATE>")},
+        {"character number zero", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#0;\"/></STATE>")},
+        {"character number of a surrogate", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#xd800;\"/></STATE>")},
+        {"character number past Unicode", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#1114112;\"/></STATE>")},
+        {"character number with no digits", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#x;\"/></STATE>")},
+        // Its time grows with escapes times a value's length, and with new names times the
+        // names the process holds: no block of ours comes near either count.
+        {"more escapes than are read", binaryOf ("<STATE><PARAM id=\"weight\" value=\"2" +
+                                                 juce::String::repeatedString ("&amp;", 65) + "\"/></STATE>")},
+        {"more names than are read", nested (1100, "<a/>")},
+        {"larger than is read", ofSize (maxStateBytes + 1)},
     };
 
     for (const auto& c : cases)
@@ -225,6 +254,50 @@ TEST (State, PartialBlocksChangeOnlyWhatTheyList)
         const auto* weight = xml->getChildByAttribute ("id", "weight");
         ASSERT_NE (weight, nullptr);
         EXPECT_EQ ((float) weight->getDoubleAttribute ("value"), getPlain (processor, "weight")) << c.xml;
+    }
+}
+
+TEST (State, BlocksFromALaterVersionGiveWhatTheirRootLists)
+{
+    // The root's own PARAM children are read; anything else is passed over, however it nests
+    // (up to the limit), and is never saved again.
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock block;
+        float weight, body;
+    };
+    const Case cases[] = {
+        {"an element of its own", binaryOf ("<STATE><FACE size=\"2\"/><PARAM id=\"weight\" value=\"2\"/></STATE>"),
+         2.0f, nonDefault[parameters::body]},
+        {"a preset holding parameters",
+         binaryOf ("<STATE><PRESET name=\"Rock &amp; Roll &#x263A;\"><PARAM id=\"weight\" value=\"-1\"/>"
+                   "<PARAM id=\"body\" value=\"1\"/></PRESET><PARAM id=\"weight\" value=\"2\"/></STATE>"),
+         2.0f, nonDefault[parameters::body]},
+        {"a parameter holding a parameter",
+         binaryOf ("<STATE><PARAM id=\"weight\" value=\"2\"><PARAM id=\"body\" value=\"1\"/></PARAM></STATE>"), 2.0f,
+         nonDefault[parameters::body]},
+        {"nested as deep as is read", nested (tooDeep - 1, "<a v='</a>'>", "</a>"), 2.0f, nonDefault[parameters::body]},
+        {"as large as is read", ofSize (maxStateBytes), 2.0f, nonDefault[parameters::body]},
+    };
+
+    for (const auto& c : cases)
+    {
+        VantorelProcessor processor;
+        setAll (processor, nonDefault);
+
+        processor.setStateInformation (c.block.getData(), (int) c.block.getSize());
+
+        EXPECT_EQ (getPlain (processor, "weight"), c.weight) << c.what;
+        EXPECT_EQ (getPlain (processor, "body"), c.body) << c.what;
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getNumChildElements(), parameters::count) << c.what;
+        for (const auto* child : xml->getChildIterator())
+            EXPECT_EQ (child->getNumChildElements(), 0) << c.what;
     }
 }
 
