@@ -1,51 +1,164 @@
 #include "AudioFileReader.h"
 
-#include "FlacFileReader.h"
-#include "PcmFileReader.h"
+#include "HeaderCheck.h"
 #include "RenderFailure.h"
+#include "TemporaryFile.h"
 
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file)
+namespace
 {
-    if (file.isDirectory())
-        failRender ("cannot read " + quoted (file) + ": it is a folder");
-    if (!file.exists())
-        failRender ("cannot read " + quoted (file) + ": no such file");
+/** libsndfile's own words for why it refused, as the tail of a message: "Error : unknown
+    error in flac decoder." reads "unknown error in flac decoder". */
+std::string sndfileReason (SNDFILE* file)
+{
+    std::string text = sf_strerror (file);
+    for (const std::string prefix : {"Error : ", "Error: "})
+        if (text.rfind (prefix, 0) == 0)
+            text = text.substr (prefix.size());
+    while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
+        text.pop_back();
+    if (!text.empty() && text.size() > 1 && std::islower ((unsigned char) text[1]))
+        text[0] = (char) std::tolower ((unsigned char) text[0]);
+    return text;
+}
 
-    // Headers are read more than once and chunks may come in any order: a pipe cannot serve that.
+bool copyAll (int from, int to)
+{
+    std::vector<char> buffer (1 << 20);
+    for (;;)
+    {
+        const auto got = ::read (from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;)
+        {
+            const auto written = ::write (to, buffer.data() + done, (size_t) (got - done));
+            if (written < 0 && errno != EINTR)
+                return false;
+            done += written > 0 ? written : 0;
+        }
+    }
+}
+} // namespace
+
+AudioFileReader::AudioFileReader (const std::string& pathToRead)
+    : path (pathToRead)
+{
+    if (path == "-")
+        openStandardInput();
+    else
+        openFile();
+
+    SF_INFO info {};
+    file = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
+    if (file == nullptr)
+        failRender ("cannot read " + describe() + ": " + sndfileReason (nullptr));
+
+    format.sndfileFormat = info.format;
+    format.numChannels = info.channels;
+    format.sampleRate = info.samplerate;
+    format.numFrames = info.frames == SF_COUNT_MAX ? unknownLength : (int64_t) info.frames;
+    checkShape();
+
+    // A pipe's writer cannot go back to fill in its header's sizes: those stand for "what is there".
+    if (path != "-")
+        HeaderCheck::check (descriptor, format, path);
+
+    metadata = AudioMetadata::readFrom (file);
+}
+
+AudioFileReader::~AudioFileReader()
+{
+    if (file != nullptr)
+        sf_close (file);
+    if (descriptor >= 0)
+        ::close (descriptor);
+}
+
+std::string AudioFileReader::describe() const
+{
+    return path == "-" ? std::string ("standard input") : quoted (path);
+}
+
+void AudioFileReader::openFile()
+{
+    // Without O_NONBLOCK a FIFO would wait here for a writer before it could be refused.
+    descriptor = ::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        failRender ("cannot read " + describe() + ": " +
+                    (errno == ENOENT   ? std::string ("no such file")
+                     : errno == EACCES ? std::string ("permission denied or unreadable")
+                                       : systemError (errno)));
+
     struct stat info
     {
     };
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && !S_ISREG (info.st_mode))
-        failRender ("cannot read " + quoted (file) + ": it is not a regular file (a pipe or a device)");
+    ::fstat (descriptor, &info);
+    if (S_ISDIR (info.st_mode))
+        failRender ("cannot read " + describe() + ": it is a folder");
+    if (!S_ISREG (info.st_mode))
+        failRender ("cannot read " + describe() +
+                    ": it is not a regular file (a pipe or a device); give \"-\" and redirect it into standard input");
 
-    char magic[12] = {};
+    ::fcntl (descriptor, F_SETFL, ::fcntl (descriptor, F_GETFL) & ~O_NONBLOCK);
+}
+
+void AudioFileReader::openStandardInput()
+{
+    if (::isatty (STDIN_FILENO) != 0)
+        failRender ("cannot read standard input: it is a terminal; redirect a file or a pipe into it");
+
+    descriptor = TemporaryFile::openScratch();
+    if (descriptor < 0)
+        failRender ("cannot read standard input: no scratch file (" + systemError (errno) + ")");
+    if (!copyAll (STDIN_FILENO, descriptor) || ::lseek (descriptor, 0, SEEK_SET) != 0)
+        failRender ("cannot read standard input: " + systemError (errno));
+}
+
+void AudioFileReader::checkShape() const
+{
+    if (format.numChannels < 1 || format.numChannels > 2)
+        failRender ("cannot process " + describe() + ": it has " + std::to_string (format.numChannels) +
+                    " channels (mono or stereo only)");
+    if (format.sampleRate < 1)
+        failRender ("cannot read " + describe() + ": its header gives a sample rate of " +
+                    std::to_string (format.sampleRate) + ": the file is damaged");
+}
+
+int AudioFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)
+{
+    const int channels = format.numChannels;
+    interleaved.resize ((size_t) numFrames * (size_t) channels);
+
+    const auto got = (int) sf_readf_double (file, interleaved.data(), numFrames);
+    if (sf_error (file) != SF_ERR_NO_ERROR)
+        failDecoding (framesRead + std::max (got, 0));
+    if (got < numFrames && format.numFrames != unknownLength && framesRead + got < format.numFrames)
+        failRender ("cannot read " + describe() + ": the file ends early, after " + std::to_string (framesRead + got) +
+                    " of the " + std::to_string (format.numFrames) + " frames its header gives");
+
+    for (int channel = 0; channel < channels; ++channel)
     {
-        auto stream = file.createInputStream();
-        if (stream == nullptr)
-            failRender ("cannot read " + quoted (file) + ": permission denied or unreadable");
-        stream->read (magic, sizeof (magic));
+        double* out = destination.getWritePointer (channel);
+        const double* in = interleaved.data() + channel;
+        for (int i = 0; i < got; ++i)
+            out[i] = in[(size_t) i * (size_t) channels];
     }
 
-    const auto is = [&magic] (int offset, const char* word) { return std::memcmp (magic + offset, word, 4) == 0; };
-
-    if ((is (0, "RIFF") || is (0, "RF64") || is (0, "RIFX")) && is (8, "WAVE"))
-        return PcmFileReader::openWav (file);
-    if (is (0, "FORM") && (is (8, "AIFF") || is (8, "AIFC")))
-        return PcmFileReader::openAiff (file);
-    if (is (0, "fLaC") || std::memcmp (magic, "ID3", 3) == 0)
-        return FlacFileReader::open (file);
-
-    failRender ("cannot read " + quoted (file) + ": not a WAV, AIFF or FLAC file");
+    framesRead += got;
+    return got;
 }
 
-void AudioFileReader::failDamaged (const juce::String& why) const
+void AudioFileReader::failDecoding (int64_t framesDecoded) const
 {
-    failRender ("cannot read " + quoted (file) + ": " + why + ": the file is damaged");
-}
-
-void AudioFileReader::failEndsEarly() const
-{
-    failRender ("cannot read " + quoted (file) + ": the file ends before the length its header gives");
+    const auto of = format.numFrames == unknownLength ? std::string() : " of the " + std::to_string (format.numFrames);
+    failRender ("cannot read " + describe() + ": the file is damaged or ends early: decoding stopped after " +
+                std::to_string (framesDecoded) + of + " frames (" + sndfileReason (file) + ")");
 }
