@@ -4,6 +4,7 @@
 #include "RenderFailure.h"
 #include "TemporaryFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -132,26 +133,61 @@ void AudioFileReader::checkShape() const
                     std::to_string (format.sampleRate) + ": the file is damaged");
 }
 
+namespace
+{
+sf_count_t readFrames (SNDFILE* file, double* samples, int numFrames)
+{
+    return sf_readf_double (file, samples, numFrames);
+}
+
+sf_count_t readFrames (SNDFILE* file, float* samples, int numFrames)
+{
+    return sf_readf_float (file, samples, numFrames);
+}
+
+template <typename Sample>
+void deinterleave (const std::vector<Sample>& interleaved, juce::AudioBuffer<Sample>& destination, int numFrames)
+{
+    if (destination.getNumChannels() == 1)
+    {
+        std::copy_n (interleaved.data(), numFrames, destination.getWritePointer (0));
+        return;
+    }
+
+    Sample* left = destination.getWritePointer (0);
+    Sample* right = destination.getWritePointer (1);
+    for (int i = 0; i < numFrames; ++i)
+    {
+        left[i] = interleaved[2 * (size_t) i];
+        right[i] = interleaved[2 * (size_t) i + 1];
+    }
+}
+} // namespace
+
 int AudioFileReader::read (juce::AudioBuffer<double>& destination, int numFrames)
 {
-    const int channels = format.numChannels;
-    interleaved.resize ((size_t) numFrames * (size_t) channels);
+    return readInto (destination, numFrames, interleavedDoubles);
+}
 
-    const auto got = (int) sf_readf_double (file, interleaved.data(), numFrames);
+int AudioFileReader::read (juce::AudioBuffer<float>& destination, int numFrames)
+{
+    return readInto (destination, numFrames, interleavedFloats);
+}
+
+template <typename Sample>
+int AudioFileReader::readInto (juce::AudioBuffer<Sample>& destination, int numFrames, std::vector<Sample>& interleaved)
+{
+    interleaved.resize ((size_t) numFrames * (size_t) format.numChannels);
+
+    const auto got = (int) readFrames (file, interleaved.data(), numFrames);
     if (sf_error (file) != SF_ERR_NO_ERROR)
         failDecoding (framesRead + std::max (got, 0));
     if (got < numFrames && format.numFrames != unknownLength && framesRead + got < format.numFrames)
         failRender ("cannot read " + describe() + ": the file ends early, after " + std::to_string (framesRead + got) +
                     " of the " + std::to_string (format.numFrames) + " frames its header gives");
 
-    for (int channel = 0; channel < channels; ++channel)
-    {
-        double* out = destination.getWritePointer (channel);
-        const double* in = interleaved.data() + channel;
-        for (int i = 0; i < got; ++i)
-            out[i] = in[(size_t) i * (size_t) channels];
-    }
-
+    if (got > 0)
+        deinterleave (interleaved, destination, got);
     framesRead += got;
     return got;
 }

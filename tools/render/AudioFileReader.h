@@ -37,6 +37,10 @@ public:
         says it should or cannot be decoded. */
     int read (juce::AudioBuffer<double>& destination, int numFrames);
 
+    /** The same in single precision, which holds every bit of integers up to 24 bits and of
+        32-bit floats. */
+    int read (juce::AudioBuffer<float>& destination, int numFrames);
+
     /** numFrames when the header does not tell the length (a FLAC stream written to a pipe). */
     static constexpr int64_t unknownLength = -1;
 
@@ -46,6 +50,8 @@ private:
     void openFile();
     void openStandardInput();
     void checkShape() const;
+    template <typename Sample>
+    int readInto (juce::AudioBuffer<Sample>& destination, int numFrames, std::vector<Sample>& interleaved);
     [[noreturn]] void failDecoding (int64_t framesDecoded) const;
 
     const std::string path;
@@ -54,5 +60,6 @@ private:
     AudioFileFormat format;
     AudioMetadata metadata;
     int64_t framesRead = 0;
-    std::vector<double> interleaved;
+    std::vector<double> interleavedDoubles;
+    std::vector<float> interleavedFloats;
 };

@@ -46,6 +46,17 @@ bool AudioFileWriter::dithers (const AudioFileFormat& format, bool ditherWanted)
 
 void AudioFileWriter::write (const juce::AudioBuffer<double>& source, int numFrames)
 {
+    writeSamples (source, numFrames);
+}
+
+void AudioFileWriter::write (const juce::AudioBuffer<float>& source, int numFrames)
+{
+    writeSamples (source, numFrames);
+}
+
+template <typename Sample>
+void AudioFileWriter::writeSamples (const juce::AudioBuffer<Sample>& source, int numFrames)
+{
     const int channels = format.numChannels;
     const auto total = (size_t) numFrames * (size_t) channels;
     sf_count_t written = 0;
@@ -62,7 +73,7 @@ void AudioFileWriter::write (const juce::AudioBuffer<double>& source, int numFra
         samples.resize (total);
         for (int channel = 0; channel < channels; ++channel)
         {
-            const double* in = source.getReadPointer (channel);
+            const Sample* in = source.getReadPointer (channel);
             for (int i = 0; i < numFrames; ++i)
                 samples[(size_t) i * (size_t) channels + (size_t) channel] = in[i];
         }

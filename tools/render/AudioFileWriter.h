@@ -28,6 +28,7 @@ public:
 
     /** The next numFrames frames from the start of source. */
     void write (const juce::AudioBuffer<double>& source, int numFrames);
+    void write (const juce::AudioBuffer<float>& source, int numFrames);
 
     /** After the last frame: completes the header. */
     void finish();
@@ -39,6 +40,8 @@ public:
     static bool dithers (const AudioFileFormat& format, bool ditherWanted);
 
 private:
+    template <typename Sample>
+    void writeSamples (const juce::AudioBuffer<Sample>& source, int numFrames);
     [[noreturn]] void failWriting() const;
 
     const AudioFileFormat format;

@@ -2,13 +2,16 @@
 
 #include <thread>
 
-ChunkPipeline::ChunkPipeline (int numChannels, int framesPerChunkToUse)
+ChunkPipeline::ChunkPipeline (int numChannels, int framesPerChunkToUse, bool wide)
     : framesPerChunk (framesPerChunkToUse)
 {
     for (int i = 0; i < numChunks; ++i)
     {
         chunks.push_back (std::make_unique<Chunk>());
-        chunks.back()->samples.setSize (numChannels, framesPerChunk);
+        if (wide)
+            chunks.back()->doubles.setSize (numChannels, framesPerChunk);
+        else
+            chunks.back()->floats.setSize (numChannels, framesPerChunk);
         empty.push (chunks.back().get());
     }
 }
@@ -23,7 +26,7 @@ void ChunkPipeline::run (const Reader& readChunk, const Stage& process, const St
                 {
                     while (auto chunk = empty.pop())
                     {
-                        (*chunk)->numFrames = readChunk ((*chunk)->samples, framesPerChunk);
+                        (*chunk)->numFrames = readChunk (**chunk, framesPerChunk);
                         if ((*chunk)->numFrames == 0)
                             break;
                         read.push (*chunk);

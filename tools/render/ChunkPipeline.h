@@ -19,17 +19,19 @@
 class ChunkPipeline
 {
 public:
+    /** Samples in double precision when wide, else in single precision (the other is empty). */
     struct Chunk
     {
-        juce::AudioBuffer<double> samples;
+        juce::AudioBuffer<double> doubles;
+        juce::AudioBuffer<float> floats;
         int numFrames = 0;
     };
 
     /** Fills a chunk from the start; returns the frames read, 0 at the end. */
-    using Reader = std::function<int (juce::AudioBuffer<double>&, int maxFrames)>;
+    using Reader = std::function<int (Chunk&, int maxFrames)>;
     using Stage = std::function<void (Chunk&)>;
 
-    ChunkPipeline (int numChannels, int framesPerChunk);
+    ChunkPipeline (int numChannels, int framesPerChunk, bool wide);
 
     void run (const Reader& read, const Stage& process, const Stage& write);
 

@@ -17,16 +17,15 @@
 
 namespace
 {
-/** Hands the processor its blocks: float buffers, as a host hands them, wherever a float holds
-    every bit of the input, so that such a render equals the plug-in's in any host; double
-    buffers for wider samples (32-bit integers, 64-bit floats), which a float would cut short. */
+/** Hands the processor its blocks in place: float buffers, as a host hands them, wherever a
+    float holds every bit of the input, so that such a render equals the plug-in's in any host;
+    double buffers for wider samples (32-bit integers, 64-bit floats), which a float would cut
+    short. */
 class BlockProcessor
 {
 public:
-    BlockProcessor (VantorelProcessor& processorToUse, bool wideInput, int numChannels, int blockSize)
+    explicit BlockProcessor (VantorelProcessor& processorToUse)
         : processor (processorToUse)
-        , useDouble (wideInput)
-        , floatBlock (numChannels, useDouble ? 0 : blockSize)
     {
     }
 
@@ -36,40 +35,17 @@ public:
         return format.sampleFormat() == SampleFormat::int32 || format.sampleFormat() == SampleFormat::float64;
     }
 
-    /** Processes numFrames frames at offset in place. */
-    void process (juce::AudioBuffer<double>& chunk, int offset, int numFrames)
-    {
-        const int numChannels = chunk.getNumChannels();
-
-        if (useDouble)
-        {
-            juce::AudioBuffer<double> block (chunk.getArrayOfWritePointers(), numChannels, offset, numFrames);
-            run (block);
-            return;
-        }
-
-        juce::AudioBuffer<float> block (floatBlock.getArrayOfWritePointers(), numChannels, numFrames);
-        for (int channel = 0; channel < numChannels; ++channel)
-            std::transform (chunk.getReadPointer (channel, offset), chunk.getReadPointer (channel, offset) + numFrames,
-                            block.getWritePointer (channel), [] (double sample) { return (float) sample; });
-
-        run (block);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            std::copy_n (block.getReadPointer (channel), numFrames, chunk.getWritePointer (channel, offset));
-    }
-
-private:
+    /** Processes numFrames frames at offset. */
     template <typename Sample>
-    void run (juce::AudioBuffer<Sample>& block)
+    void process (juce::AudioBuffer<Sample>& chunk, int offset, int numFrames)
     {
+        juce::AudioBuffer<Sample> block (chunk.getArrayOfWritePointers(), chunk.getNumChannels(), offset, numFrames);
         const juce::ScopedLock lock (processor.getCallbackLock());
         processor.processBlock (block, midi);
     }
 
+private:
     VantorelProcessor& processor;
-    const bool useDouble;
-    juce::AudioBuffer<float> floatBlock;
     juce::MidiBuffer midi;
 };
 
@@ -104,11 +80,12 @@ struct OfflineRenderer::Scan
     int firstChannel = 0;
     double firstValue = 0.0;
 
-    void look (juce::AudioBuffer<double>& chunk, int numFrames, int64_t position, bool replace)
+    template <typename Sample>
+    void look (juce::AudioBuffer<Sample>& chunk, int numFrames, int64_t position, bool replace)
     {
         for (int channel = 0; channel < chunk.getNumChannels(); ++channel)
         {
-            double* samples = chunk.getWritePointer (channel);
+            Sample* samples = chunk.getWritePointer (channel);
             for (int i = 0; i < numFrames; ++i)
                 if (!std::isfinite (samples[i]))
                 {
@@ -120,7 +97,7 @@ struct OfflineRenderer::Scan
                     }
                     ++count;
                     if (replace)
-                        samples[i] = 0.0;
+                        samples[i] = 0;
                 }
         }
     }
@@ -242,30 +219,42 @@ void OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& proces
 
     // A whole number of blocks per chunk, so the processor sees exactly the blocks a host would hand it.
     const int block = options.blockSize;
-    BlockProcessor blocks (processor, BlockProcessor::isWide (format), format.numChannels, block);
-    ChunkPipeline pipeline (format.numChannels, block * std::max (1, chunkFrames / block));
+    const bool wide = BlockProcessor::isWide (format);
+    BlockProcessor blocks (processor);
+    ChunkPipeline pipeline (format.numChannels, block * std::max (1, chunkFrames / block), wide);
     int64_t position = 0;
     int nextPercent = 10;
 
-    pipeline.run ([&reader] (juce::AudioBuffer<double>& buffer, int maxFrames)
-                  { return reader.read (buffer, maxFrames); },
+    const auto processChunk = [&] (auto& samples, int numFrames)
+    {
+        if (scanSamples)
+            scan.look (samples, numFrames, position, options.replaceNonFinite);
+
+        // The last block is shorter, exactly as a host would hand it.
+        for (int offset = 0; offset < numFrames; offset += block)
+            blocks.process (samples, offset, std::min (block, numFrames - offset));
+
+        position += numFrames;
+        while (reportProgress && nextPercent <= 100 && position * 100 >= (int64_t) nextPercent * length)
+        {
+            progress (nextPercent);
+            nextPercent += 10;
+        }
+    };
+
+    pipeline.run ([&] (ChunkPipeline::Chunk& chunk, int maxFrames)
+                  { return wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames); },
+                  [&] (ChunkPipeline::Chunk& chunk) {
+                      wide ? processChunk (chunk.doubles, chunk.numFrames)
+                           : processChunk (chunk.floats, chunk.numFrames);
+                  },
                   [&] (ChunkPipeline::Chunk& chunk)
                   {
-                      if (scanSamples)
-                          scan.look (chunk.samples, chunk.numFrames, position, options.replaceNonFinite);
-
-                      // The last block is shorter, exactly as a host would hand it.
-                      for (int offset = 0; offset < chunk.numFrames; offset += block)
-                          blocks.process (chunk.samples, offset, std::min (block, chunk.numFrames - offset));
-
-                      position += chunk.numFrames;
-                      while (reportProgress && nextPercent <= 100 && position * 100 >= (int64_t) nextPercent * length)
-                      {
-                          progress (nextPercent);
-                          nextPercent += 10;
-                      }
-                  },
-                  [&writer] (ChunkPipeline::Chunk& chunk) { writer.write (chunk.samples, chunk.numFrames); });
+                      if (wide)
+                          writer.write (chunk.doubles, chunk.numFrames);
+                      else
+                          writer.write (chunk.floats, chunk.numFrames);
+                  });
 }
 
 void OfflineRenderer::reportScan (const Scan& scan, const AudioFileFormat& inputFormat, int64_t clipped,

@@ -13,33 +13,51 @@ SampleQuantiser::SampleQuantiser (int bitsToWrite, bool withDither, int numChann
         noise.emplace_back ((unsigned) (channel + 1) * 2654435761u);
 }
 
-void SampleQuantiser::quantise (const double* in, int32_t* out, int count, int stride, int channel)
+namespace
+{
+/** Half away from zero, as std::round, by a conversion rather than a call. */
+int64_t roundToInteger (double value) noexcept
+{
+    return (int64_t) (value + (value < 0.0 ? -0.5 : 0.5));
+}
+} // namespace
+
+template <typename Sample>
+void SampleQuantiser::quantise (const Sample* in, int32_t* out, int count, int stride, int channel)
 {
     auto& random = noise[(size_t) channel];
     constexpr double unit = 1.0 / (double) std::minstd_rand::max();
+    const auto low = (int64_t) lowest, high = (int64_t) highest;
+    const int shift = 32 - bits;
 
     for (int i = 0; i < count; ++i)
     {
-        const double value = in[i] * scale;
-        double quantised = std::floor (value);
+        // Held a step beyond full scale first, so that any value converts to an integer (a NaN too).
+        double value = (double) in[i] * scale;
+        if (!(value > lowest - 1.0))
+            value = lowest - 1.0;
+        if (value > highest + 1.0)
+            value = highest + 1.0;
 
-        if (quantised != value)
+        auto quantised = roundToInteger (value);
+        if (dither)
         {
-            // Two uniform values a step wide: their difference is triangular over +-1 step.
-            const double offset = dither ? ((double) random() - (double) random()) * unit : 0.0;
-            quantised = std::floor (value + offset + 0.5);
-        }
-        else if (dither)
-        {
-            random.discard (2); // the sequence stays the same however the samples fall
+            // Two uniform values a step wide: their difference is triangular over +-1 step. A value
+            // the word holds exactly is left as it is; the sequence runs on either way.
+            const double offset = ((double) random() - (double) random()) * unit;
+            if ((double) (int64_t) value != value)
+                quantised = roundToInteger (value + offset);
         }
 
-        if (!(quantised >= lowest) || quantised > highest) // a NaN goes to the bottom too
+        if (quantised < low || quantised > high)
         {
-            quantised = quantised > highest ? highest : lowest;
+            quantised = quantised < low ? low : high;
             ++clipped;
         }
 
-        out[(size_t) i * (size_t) stride] = (int32_t) ((int64_t) quantised * (int64_t) (1ll << (32 - bits)));
+        out[(size_t) i * (size_t) stride] = (int32_t) (uint32_t) ((uint64_t) quantised << shift);
     }
 }
+
+template void SampleQuantiser::quantise (const float*, int32_t*, int, int, int);
+template void SampleQuantiser::quantise (const double*, int32_t*, int, int, int);
