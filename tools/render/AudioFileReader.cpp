@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +61,7 @@ AudioFileReader::AudioFileReader (const std::string& pathToRead)
     SF_INFO info {};
     file = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
     if (file == nullptr)
-        failRender ("cannot read " + describe() + ": " + sndfileReason (nullptr));
+        failOpening();
 
     format.sndfileFormat = info.format;
     format.numChannels = info.channels;
@@ -86,6 +87,19 @@ AudioFileReader::~AudioFileReader()
 std::string AudioFileReader::describe() const
 {
     return path == "-" ? std::string ("standard input") : quoted (path);
+}
+
+void AudioFileReader::failOpening() const
+{
+    // A FLAC stream that libFLAC gives up on at its start is cut short or damaged there.
+    char magic[4] = {};
+    if (::pread (descriptor, magic, 4, 0) == 4 && std::memcmp (magic, "fLaC", 4) == 0)
+        failRender ("cannot read " + describe() +
+                    ": the file is damaged or ends early: its FLAC stream cannot be "
+                    "decoded from the start (" +
+                    sndfileReason (nullptr) + ")");
+
+    failRender ("cannot read " + describe() + ": " + sndfileReason (nullptr));
 }
 
 void AudioFileReader::openFile()

@@ -50,6 +50,7 @@ private:
     void openFile();
     void openStandardInput();
     void checkShape() const;
+    [[noreturn]] void failOpening() const;
     template <typename Sample>
     int readInto (juce::AudioBuffer<Sample>& destination, int numFrames, std::vector<Sample>& interleaved);
     [[noreturn]] void failDecoding (int64_t framesDecoded) const;

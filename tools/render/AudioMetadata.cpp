@@ -1,5 +1,7 @@
 #include "AudioMetadata.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -7,8 +9,8 @@ namespace
 constexpr int stringKinds[] = {SF_STR_TITLE, SF_STR_COPYRIGHT, SF_STR_SOFTWARE, SF_STR_ARTIST,      SF_STR_COMMENT,
                                SF_STR_DATE,  SF_STR_ALBUM,     SF_STR_LICENSE,  SF_STR_TRACKNUMBER, SF_STR_GENRE};
 
-// Room for the longest coding history a BWF chunk is likely to carry.
-using BroadcastInfo = SF_BROADCAST_INFO_VAR (32768);
+// Room for the longest coding history libsndfile keeps (it holds less than 16 KiB of it).
+using BroadcastInfo = SF_BROADCAST_INFO_VAR (16 * 1024);
 } // namespace
 
 AudioMetadata AudioMetadata::readFrom (SNDFILE* file)
@@ -22,8 +24,11 @@ AudioMetadata AudioMetadata::readFrom (SNDFILE* file)
     BroadcastInfo info {};
     if (sf_command (file, SFC_GET_BROADCAST_INFO, &info, sizeof (info)) == SF_TRUE)
     {
-        std::vector<char> bytes (sizeof (info));
-        std::memcpy (bytes.data(), &info, sizeof (info));
+        // Handed back at its own size: libsndfile refuses a block the size of its whole buffer.
+        const auto size = std::min (sizeof (info) - 1, offsetof (BroadcastInfo, coding_history) +
+                                                           (size_t) info.coding_history_size);
+        std::vector<char> bytes (size);
+        std::memcpy (bytes.data(), &info, size);
         metadata.broadcastInfo = std::move (bytes);
     }
 
