@@ -35,8 +35,8 @@ public:
 
     void run (const Reader& read, const Stage& process, const Stage& write);
 
-    /** Chunks in flight: enough for each stage to have one while another waits. */
-    static constexpr int numChunks = 4;
+    /** Chunks in flight: enough for each stage to have one or two while another is held up. */
+    static constexpr int numChunks = 8;
 
 private:
     class Queue
