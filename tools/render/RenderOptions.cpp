@@ -329,16 +329,13 @@ std::string bandLines()
 }
 } // namespace
 
-std::string RenderOptions::helpText()
+namespace
 {
-    return R"(Usage: vantorel-render INPUT OUTPUT [options]
+const char* const usageText = R"(Usage: vantorel-render INPUT OUTPUT [options]
        vantorel-render --out-dir DIR [options] INPUT...
+)";
 
-Runs audio files through the )" +
-           std::string (vantorel::identity::productName) + R"( equaliser offline, the way a host would: at
-the file's sample rate, block by block, mono or stereo.
-
-INPUT is read through libsndfile: WAV, RF64, W64, AIFF/AIFF-C, FLAC, CAF, Ogg
+const char* const filesText = R"(INPUT is read through libsndfile: WAV, RF64, W64, AIFF/AIFF-C, FLAC, CAF, Ogg
 Vorbis, Opus and the other formats it knows, in any encoding it decodes. "-"
 reads standard input (taken whole before the render starts). A file whose
 header does not match what it holds (cut short, damaged, sizes that lie) is
@@ -365,14 +362,9 @@ finished file written into it once the render is done. OUTPUT is never the
 input file, however it is named (path, symlink or hard link).
 
 Options (applied in the order given, so options after --state override it):
-)" + bandLines() +
-           R"(  --stereo MODE  both, mid or side (what the bands act on; default both)
-  --bypass on|off
-                 the ON switch's bypass (default off)
-  --state FILE   restore a saved state block (as --save-state writes it); a
-                 regular file of at most )" +
-           std::to_string (vantorel::maxStateBytes) + R"( bytes
-  --save-state FILE
+)";
+
+const char* const otherOptionsText = R"(  --save-state FILE
                  write the state block of the settings used (not over the
                  input or the output; "-" for standard output; one render only)
   --bits 16|24|32|float
@@ -408,4 +400,19 @@ Examples:
   vantorel-render --out-dir eq --air 1 album/*.flac
   sox in.wav -t wav - | vantorel-render - out.flac --box -1
 )";
+} // namespace
+
+std::string RenderOptions::helpText()
+{
+    const std::string product = vantorel::identity::productName;
+    const std::string stateLimit = std::to_string (vantorel::maxStateBytes);
+
+    return std::string (usageText) + "\nRuns audio files through the " + product +
+           " equaliser offline, the way a\nhost would: at the file's sample rate, block by block, mono or stereo.\n\n" +
+           filesText + bandLines() + "  --" + stereoOption +
+           " MODE  both, mid or side (what the bands act on; default both)\n  --" + bypassOption +
+           " on|off\n                 the ON switch's bypass (default off)\n"
+           "  --state FILE   restore a saved state block (as --save-state writes it); a\n"
+           "                 regular file of at most " +
+           stateLimit + " bytes\n" + otherOptionsText;
 }
