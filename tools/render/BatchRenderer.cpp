@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -126,6 +127,12 @@ void BatchRenderer::finishJob (Job& job, const std::string& errors, int exitCode
 {
     const std::lock_guard<std::mutex> guard (printing);
 
+    // On a terminal the count is one line, rewritten in place; elsewhere a line per file.
+    static const bool terminal = ::isatty (STDERR_FILENO) != 0;
+    const bool hasMessages = !errors.empty() || exitCode != 0;
+    if (terminal && hasMessages && done > 0 && !options.quiet)
+        std::cerr << "\n";
+
     job.failed = exitCode != 0;
     if (job.failed && errors.empty())
         std::cerr << toolName << ": error: cannot render " << quoted (job.input) << ": the render ended abnormally\n";
@@ -133,6 +140,7 @@ void BatchRenderer::finishJob (Job& job, const std::string& errors, int exitCode
 
     ++done;
     if (!options.quiet)
-        std::cerr << toolName << ": " << done << " of " << jobs.size() << " files done\n";
+        std::cerr << (terminal ? "\r" : "") << toolName << ": " << done << " of " << jobs.size() << " files done"
+                  << (terminal && done < jobs.size() ? "" : "\n");
     std::cerr << std::flush;
 }
