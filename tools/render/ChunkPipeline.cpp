@@ -1,11 +1,15 @@
 #include "ChunkPipeline.h"
 
+#include <algorithm>
 #include <thread>
 
 ChunkPipeline::ChunkPipeline (int numChannels, int framesPerChunkToUse, bool wide)
     : framesPerChunk (framesPerChunkToUse)
 {
-    for (int i = 0; i < numChunks; ++i)
+    const auto chunkBytes = (size_t) numChannels * (size_t) framesPerChunk * (wide ? sizeof (double) : sizeof (float));
+    const auto numChunks = std::clamp<size_t> (maxBytesInFlight / chunkBytes, 4, 64);
+
+    for (size_t i = 0; i < numChunks; ++i)
     {
         chunks.push_back (std::make_unique<Chunk>());
         if (wide)

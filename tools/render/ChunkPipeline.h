@@ -13,7 +13,7 @@
 
 /** Reading, processing and writing at the same time, each on its own thread (processing on
     the caller's): chunks of audio go round from the reader to the processor to the writer
-    and back, a few at a time, so a render takes about as long as its slowest stage instead
+    and back, many at a time, so a render takes about as long as its slowest stage instead
     of the sum of all three. The first exception any stage throws stops the others and is
     rethrown by run(). */
 class ChunkPipeline
@@ -35,8 +35,9 @@ public:
 
     void run (const Reader& read, const Stage& process, const Stage& write);
 
-    /** Chunks in flight: enough for each stage to have one or two while another is held up. */
-    static constexpr int numChunks = 8;
+    /** Audio in flight, at most: enough to ride out one stage being held up for a while by
+        the scheduler (on a busy machine, for some milliseconds at a time). */
+    static constexpr size_t maxBytesInFlight = 32u << 20;
 
 private:
     class Queue

@@ -29,15 +29,14 @@ void SampleQuantiser::quantise (const Sample* in, int32_t* out, int count, int s
     constexpr double unit = 1.0 / (double) std::minstd_rand::max();
     const auto low = (int64_t) lowest, high = (int64_t) highest;
     const int shift = 32 - bits;
+    int64_t clippedHere = 0;
 
     for (int i = 0; i < count; ++i)
     {
         // Held a step beyond full scale first, so that any value converts to an integer (a NaN too).
-        double value = (double) in[i] * scale;
-        if (!(value > lowest - 1.0))
-            value = lowest - 1.0;
-        if (value > highest + 1.0)
-            value = highest + 1.0;
+        const double scaled = (double) in[i] * scale;
+        const double above = scaled > lowest - 1.0 ? scaled : lowest - 1.0;
+        const double value = above < highest + 1.0 ? above : highest + 1.0;
 
         auto quantised = roundToInteger (value);
         if (dither)
@@ -49,14 +48,12 @@ void SampleQuantiser::quantise (const Sample* in, int32_t* out, int count, int s
                 quantised = roundToInteger (value + offset);
         }
 
-        if (quantised < low || quantised > high)
-        {
-            quantised = quantised < low ? low : high;
-            ++clipped;
-        }
-
-        out[(size_t) i * (size_t) stride] = (int32_t) (uint32_t) ((uint64_t) quantised << shift);
+        const auto held = quantised < low ? low : (quantised > high ? high : quantised);
+        clippedHere += held != quantised ? 1 : 0;
+        out[(size_t) i * (size_t) stride] = (int32_t) (uint32_t) ((uint64_t) held << shift);
     }
+
+    clipped += clippedHere;
 }
 
 template void SampleQuantiser::quantise (const float*, int32_t*, int, int, int);
