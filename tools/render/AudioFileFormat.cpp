@@ -1,7 +1,5 @@
 #include "AudioFileFormat.h"
 
-#include <sndfile.h>
-
 #include <array>
 #include <cctype>
 #include <utility>
@@ -143,4 +141,17 @@ std::string knownExtensions()
             if (*known != '\0')
                 list += (list.empty() ? "" : ", ") + std::string (known);
     return list;
+}
+
+std::string sndfileReason (SNDFILE* file)
+{
+    std::string text = sf_strerror (file);
+    for (const std::string prefix : {"Error : ", "Error: "})
+        if (text.rfind (prefix, 0) == 0)
+            text = text.substr (prefix.size());
+    while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
+        text.pop_back();
+    if (text.size() > 1 && std::islower ((unsigned char) text[1]))
+        text[0] = (char) std::tolower ((unsigned char) text[0]);
+    return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,3 +51,7 @@ bool isWrittenContainer (int container) noexcept;
 
 /** The extensions containerForName knows, for messages: ".wav, .rf64, ...". */
 std::string knownExtensions();
+
+/** libsndfile's own words for why it refused, as the tail of a message: "Error : unknown error
+    in flac decoder." reads "unknown error in flac decoder". nullptr: the last failed open. */
+std::string sndfileReason (SNDFILE* file);

@@ -14,21 +14,6 @@
 
 namespace
 {
-/** libsndfile's own words for why it refused, as the tail of a message: "Error : unknown
-    error in flac decoder." reads "unknown error in flac decoder". */
-std::string sndfileReason (SNDFILE* file)
-{
-    std::string text = sf_strerror (file);
-    for (const std::string prefix : {"Error : ", "Error: "})
-        if (text.rfind (prefix, 0) == 0)
-            text = text.substr (prefix.size());
-    while (!text.empty() && (text.back() == '.' || text.back() == '\n'))
-        text.pop_back();
-    if (!text.empty() && text.size() > 1 && std::islower ((unsigned char) text[1]))
-        text[0] = (char) std::tolower ((unsigned char) text[0]);
-    return text;
-}
-
 bool copyAll (int from, int to)
 {
     std::vector<char> buffer (1 << 20);

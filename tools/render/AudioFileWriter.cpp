@@ -19,7 +19,7 @@ AudioFileWriter::AudioFileWriter (int descriptor, const AudioFileFormat& formatT
 
     file = sf_open_fd (descriptor, SFM_WRITE, &info, SF_FALSE);
     if (file == nullptr)
-        failRender ("cannot write " + description + ": " + sf_strerror (nullptr) + " (" + format.containerName() +
+        failRender ("cannot write " + description + ": " + sndfileReason (nullptr) + " (" + format.containerName() +
                     ", " + format.sampleFormatName() + ", " + std::to_string (format.sampleRate) + " Hz, " +
                     std::to_string (format.numChannels) + " channel(s))");
 
@@ -96,5 +96,5 @@ void AudioFileWriter::finish()
 
 void AudioFileWriter::failWriting() const
 {
-    failRender ("cannot write " + description + ": writing failed (" + sf_strerror (file) + "; disk full?)");
+    failRender ("cannot write " + description + ": writing failed (" + sndfileReason (file) + "; disk full?)");
 }

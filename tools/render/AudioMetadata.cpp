@@ -25,8 +25,8 @@ AudioMetadata AudioMetadata::readFrom (SNDFILE* file)
     if (sf_command (file, SFC_GET_BROADCAST_INFO, &info, sizeof (info)) == SF_TRUE)
     {
         // Handed back at its own size: libsndfile refuses a block the size of its whole buffer.
-        const auto size = std::min (sizeof (info) - 1, offsetof (BroadcastInfo, coding_history) +
-                                                           (size_t) info.coding_history_size);
+        const auto size =
+            std::min (sizeof (info) - 1, offsetof (BroadcastInfo, coding_history) + (size_t) info.coding_history_size);
         std::vector<char> bytes (size);
         std::memcpy (bytes.data(), &info, size);
         metadata.broadcastInfo = std::move (bytes);
