@@ -248,6 +248,22 @@ TEST_F (RenderTool, ReadsTheEncodingsLibsndfileDecodes)
     }
 }
 
+TEST_F (RenderTool, AnExtensibleWavCutShortIsRefusedLikeAPlainOne)
+{
+    // Most 24-bit WAVs are extensible ones; libsndfile reads what is left of a cut one quietly.
+    const auto whole = scratch / "whole.wav";
+    ASSERT_TRUE (writeSoundFile (whole, {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, 48000, interleavedMusic (9600, 24)}));
+    juce::MemoryBlock bytes;
+    whole.loadFileAsData (bytes);
+    (scratch / "cut.wav").replaceWithData (bytes.getData(), bytes.getSize() / 2);
+
+    const auto result = render ({(scratch / "cut.wav").getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.standardError.contains ("the file ends before the length its header gives"))
+        << result.standardError;
+    EXPECT_FALSE ((scratch / "out.wav").exists());
+}
+
 TEST_F (RenderTool, WritesEveryContainerItsExtensionNames)
 {
     struct Case

@@ -34,7 +34,10 @@ std::string lowerCase (std::string text)
 
 int AudioFileFormat::container() const noexcept
 {
+    // An extensible WAV (as most 24-bit WAVs are) is a WAV to the user and to the checks.
     const int major = sndfileFormat & SF_FORMAT_TYPEMASK;
+    if (major == SF_FORMAT_WAVEX)
+        return SF_FORMAT_WAV;
     return major == SF_FORMAT_OGG ? major | (sndfileFormat & SF_FORMAT_SUBMASK) : major;
 }
 

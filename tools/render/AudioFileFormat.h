@@ -27,6 +27,7 @@ struct AudioFileFormat
     int sampleRate = 0;
     int64_t numFrames = 0;
 
+    /** libsndfile's container, WAVEX counted as WAV and Ogg told apart by its codec. */
     int container() const noexcept;
     SampleFormat sampleFormat() const noexcept;
     bool isFloatingPoint() const noexcept;
