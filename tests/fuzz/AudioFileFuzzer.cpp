@@ -89,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     AudioFileFormat format;
     juce::AudioBuffer<double> samples;
+    // The renderer refuses a file that holds no audio, and writes nothing of it back.
     if (!readAll (input, (int64_t) size, format, samples) || format.numFrames > maxRoundTripFrames ||
-        format.sampleFormat() == SampleFormat::lossy)
+        format.numFrames == 0 || format.sampleFormat() == SampleFormat::lossy)
         return 0;
 
     // Written back as the renderer would write it at its defaults: the same container and depth.

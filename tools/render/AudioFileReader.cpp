@@ -38,6 +38,20 @@ bool copyAll (int from, int to)
 AudioFileReader::AudioFileReader (const std::string& pathToRead)
     : path (pathToRead)
 {
+    // A constructor that throws runs no destructor: what is open so far is closed here.
+    try
+    {
+        open();
+    }
+    catch (...)
+    {
+        close();
+        throw;
+    }
+}
+
+void AudioFileReader::open()
+{
     if (path == "-")
         openStandardInput();
     else
@@ -63,10 +77,17 @@ AudioFileReader::AudioFileReader (const std::string& pathToRead)
 
 AudioFileReader::~AudioFileReader()
 {
+    close();
+}
+
+void AudioFileReader::close() noexcept
+{
     if (file != nullptr)
         sf_close (file);
     if (descriptor >= 0)
         ::close (descriptor);
+    file = nullptr;
+    descriptor = -1;
 }
 
 std::string AudioFileReader::describe() const

@@ -47,6 +47,8 @@ public:
     std::string describe() const;
 
 private:
+    void open();
+    void close() noexcept;
     void openFile();
     void openStandardInput();
     void checkShape() const;

@@ -141,7 +141,8 @@ void OfflineRenderer::run()
     const int descriptor = output.open();
     Scan scan;
     AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
-    render (reader, processor, writer, scan);
+    if (render (reader, processor, writer, scan) == 0)
+        failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
     reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);
 
@@ -208,8 +209,8 @@ void OfflineRenderer::prepare (VantorelProcessor& processor, const AudioFileForm
     processor.prepareToPlay (inputFormat.sampleRate, options.blockSize);
 }
 
-void OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer,
-                              Scan& scan)
+int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer,
+                                 Scan& scan)
 {
     const auto& format = reader.getFormat();
     const auto length = format.numFrames;
@@ -255,6 +256,7 @@ void OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& proces
                       else
                           writer.write (chunk.floats, chunk.numFrames);
                   });
+    return position;
 }
 
 void OfflineRenderer::reportScan (const Scan& scan, const AudioFileFormat& inputFormat, int64_t clipped,

@@ -53,7 +53,8 @@ private:
     AudioFileFormat chooseOutputFormat (const AudioFileFormat& input) const;
     std::unique_ptr<OutputTarget> openState (const OutputTarget& output) const;
     void prepare (VantorelProcessor& processor, const AudioFileFormat& input) const;
-    void render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer, Scan& scan);
+    /** Returns the frames rendered. */
+    int64_t render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer, Scan& scan);
     void reportScan (const Scan& scan, const AudioFileFormat& input, int64_t clipped,
                      const AudioFileFormat& output) const;
     void checkWrittenFile (int descriptor, const AudioFileFormat& expected, const std::string& description) const;
