@@ -764,6 +764,7 @@ protected:
         handmade::save (scratch / "riff8.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, true, 8}));
         handmade::save (scratch / "nodata.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, false}));
         handmade::save (scratch / "misaligned.wav", handmade::wav ({1, 1, 48000, 4, 16}, pcm));
+        handmade::save (scratch / "empty.wav", handmade::wav ({1, 2, 48000, 4, 16}, {}));
         handmade::save (scratch / "before.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {true}));
         handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
         handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
@@ -897,6 +898,7 @@ const BadInvocation badInvocations[] = {
     {"SaveStateOverOutputOnStdout", {"{in}", "-", "--save-state", "-"}, 1, "it is the output file"},
     {"RiffSizeEight", {"{dir}/riff8.wav", "{out}"}, 1, "its RIFF size of 8 bytes ends before its audio data"},
     {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "No 'data' chunk"},
+    {"InputHoldsNoAudio", {"{dir}/empty.wav", "{out}"}, 1, "it holds no audio"},
     {"DataChunkBeforeFormat", {"{dir}/before.wav", "{out}"}, 1, "No 'data' chunk"},
     {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
     {"AdpcmWavWithoutItsCoefficients", {"{dir}/adpcm.wav", "{out}"}, 1, "Malformed 'fmt ' chunk"},
