@@ -29,9 +29,6 @@ public:
     const AudioFileFormat& getFormat() const noexcept { return format; }
     const AudioMetadata& getMetadata() const noexcept { return metadata; }
 
-    /** The file being read (standard input's scratch copy), for telling it apart from outputs. */
-    int getDescriptor() const noexcept { return descriptor; }
-
     /** Reads up to numFrames frames into the start of destination (of the file's channel
         count); returns how many, 0 at the end. Throws when the file ends before its header
         says it should or cannot be decoded. */
