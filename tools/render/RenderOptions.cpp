@@ -337,7 +337,8 @@ const char* const usageText = R"(Usage: vantorel-render INPUT OUTPUT [options]
 
 const char* const filesText = R"(INPUT is read through libsndfile: WAV, RF64, W64, AIFF/AIFF-C, FLAC, CAF, Ogg
 Vorbis, Opus and the other formats it knows, in any encoding it decodes. "-"
-reads standard input (taken whole before the render starts). A file whose
+reads standard input (taken whole into an unnamed file in $TMPDIR, else /tmp,
+before the render starts). A file whose
 header does not match what it holds (cut short, damaged, sizes that lie) is
 refused with the reason; so are folders, devices and FIFOs given by name.
 
@@ -358,8 +359,9 @@ render goes into an unnamed file in the same folder (or, where the file system
 has none, a hidden ".vantorel-render-XXXXXX" that an interrupted render
 removes), so an existing OUTPUT is left as it was when anything fails. A
 symlink is followed. A device, a FIFO or "-" (standard output) gets the
-finished file written into it once the render is done. OUTPUT is never the
-input file, however it is named (path, symlink or hard link).
+finished file written into it once the render is done (it waits in an unnamed
+file in $TMPDIR, else /tmp, meanwhile). OUTPUT is never the input file,
+however it is named (path, symlink or hard link).
 
 Options (applied in the order given, so options after --state override it):
 )";
