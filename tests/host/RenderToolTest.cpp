@@ -904,7 +904,7 @@ const BadInvocation badInvocations[] = {
     {"AdpcmWavWithoutItsCoefficients", {"{dir}/adpcm.wav", "{out}"}, 1, "Malformed 'fmt ' chunk"},
     {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "too many channels"},
     {"AiffChannelsPastAShort", {"{dir}/many.aiff", "{out}"}, 1, "bad channel count"},
-    {"FlacOf12Bits", {"{dir}/twelve.flac", "{out}"}, 1, "unimplemented format"},
+    {"FlacOf12Bits", {"{dir}/twelve.flac", "{out}"}, 1, "it is a 12-bit FLAC, which libsndfile does not read"},
     {"AiffCutShort", {"{dir}/cut.aiff", "{out}"}, 1, "ends before the length its header gives"},
     {"AiffOverFourGigabytes", {"{dir}/huge.wav", "{dir}/out.aiff"}, 1, "an AIFF file holds at most 4 GB"},
     {"NonFiniteSample",

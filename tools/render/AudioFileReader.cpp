@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,8 +58,11 @@ void AudioFileReader::open()
     else
         openFile();
 
+    // libsndfile closes the descriptor it was handed when it refuses a file, whatever it was
+    // told: it gets a copy of its own.
     SF_INFO info {};
-    file = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
+    const int copy = ::dup (descriptor);
+    file = copy >= 0 ? sf_open_fd (copy, SFM_READ, &info, SF_TRUE) : nullptr;
     if (file == nullptr)
         failOpening();
 
@@ -97,13 +101,24 @@ std::string AudioFileReader::describe() const
 
 void AudioFileReader::failOpening() const
 {
-    // A FLAC stream that libFLAC gives up on at its start is cut short or damaged there.
+    // A FLAC stream that libFLAC gives up on at its start is cut short or damaged there, unless
+    // libsndfile's log says it was a sample width it does not read.
     char magic[4] = {};
     if (::pread (descriptor, magic, 4, 0) == 4 && std::memcmp (magic, "fLaC", 4) == 0)
+    {
+        char log[2048] = {};
+        sf_command (nullptr, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
+        const std::string text = log;
+        const auto width = text.find ("bits_per_sample ");
+        if (width != std::string::npos)
+            failRender ("cannot read " + describe() + ": it is a " + std::to_string (std::atoi (log + width + 16)) +
+                        "-bit FLAC, which libsndfile does not read (8, 16 and 24-bit only)");
+
         failRender ("cannot read " + describe() +
                     ": the file is damaged or ends early: its FLAC stream cannot be "
                     "decoded from the start (" +
                     sndfileReason (nullptr) + ")");
+    }
 
     failRender ("cannot read " + describe() + ": " + sndfileReason (nullptr));
 }

@@ -2,6 +2,8 @@
 
 #include "RenderFailure.h"
 
+#include <unistd.h>
+
 AudioFileWriter::AudioFileWriter (int descriptor, const AudioFileFormat& formatToWrite, const AudioMetadata& metadata,
                                   bool dither, std::string describedAs)
     : format (formatToWrite)
@@ -17,7 +19,10 @@ AudioFileWriter::AudioFileWriter (int descriptor, const AudioFileFormat& formatT
     if (wav)
         info.format = SF_FORMAT_RF64 | (format.sndfileFormat & SF_FORMAT_SUBMASK);
 
-    file = sf_open_fd (descriptor, SFM_WRITE, &info, SF_FALSE);
+    // A copy of the descriptor, which libsndfile closes (it would close the one it was handed
+    // when it refuses, whatever it was told).
+    const int copy = ::dup (descriptor);
+    file = copy >= 0 ? sf_open_fd (copy, SFM_WRITE, &info, SF_TRUE) : nullptr;
     if (file == nullptr)
         failRender ("cannot write " + description + ": " + sndfileReason (nullptr) + " (" + format.containerName() +
                     ", " + format.sampleFormatName() + ", " + std::to_string (format.sampleRate) + " Hz, " +

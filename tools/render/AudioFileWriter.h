@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-/** Writes an audio file through libsndfile into a seekable descriptor that it does not own.
+/** Writes an audio file through libsndfile into a seekable descriptor that stays its caller's.
     Integer words are made here (SampleQuantiser), so rounding, dither and clipping are the
     renderer's own and counted; floating point and lossy codecs take the samples as they are.
     A .wav grows into RF64 only if it passes 4 GB. Throws RenderFailure naming the output. */

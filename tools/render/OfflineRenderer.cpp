@@ -289,7 +289,7 @@ void OfflineRenderer::checkWrittenFile (int descriptor, const AudioFileFormat& e
 {
     SF_INFO info {};
     SNDFILE* written =
-        ::lseek (descriptor, 0, SEEK_SET) == 0 ? sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE) : nullptr;
+        ::lseek (descriptor, 0, SEEK_SET) == 0 ? sf_open_fd (::dup (descriptor), SFM_READ, &info, SF_TRUE) : nullptr;
     const bool lossy = expected.sampleFormat() == SampleFormat::lossy;
     const bool whole = written != nullptr && info.channels == expected.numChannels &&
                        info.samplerate == expected.sampleRate &&
