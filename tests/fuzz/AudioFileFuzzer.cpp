@@ -50,9 +50,13 @@ bool readAll (const std::string& path, int64_t fileSize, AudioFileFormat& format
 
         if (format.numChannels < 1 || format.numChannels > 2 || format.sampleRate < 1)
             fail ("an accepted file has an unusable shape");
+        // Uncompressed WAV and AIFF store every sample in full (mu-law, ADPCM and the like do not).
+        const int encoding = format.sndfileFormat & SF_FORMAT_SUBMASK;
+        const bool plain = encoding == SF_FORMAT_PCM_S8 || encoding == SF_FORMAT_PCM_U8 ||
+                           encoding == SF_FORMAT_PCM_16 || encoding == SF_FORMAT_PCM_24 || encoding == SF_FORMAT_PCM_32;
         const int bits = integerBits (format.sampleFormat());
         const int container = format.container();
-        if ((container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF) && bits > 0 &&
+        if ((container == SF_FORMAT_WAV || container == SF_FORMAT_AIFF) && plain &&
             format.numFrames * format.numChannels * (bits / 8) > fileSize)
             fail ("an accepted file claims more frames than it holds");
 

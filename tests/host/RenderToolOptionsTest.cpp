@@ -229,6 +229,7 @@ TEST_F (RenderTool, ReadsTheEncodingsLibsndfileDecodes)
         {"ima.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 0.0},
         {"w64.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 0.0},
         {"caf.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 0.0},
+        {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_24, 0.0},
         {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, std::ldexp (1.0, -23)},
     };
 

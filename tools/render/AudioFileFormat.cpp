@@ -48,9 +48,15 @@ SampleFormat AudioFileFormat::sampleFormat() const noexcept
         case SF_FORMAT_PCM_S8:
         case SF_FORMAT_PCM_U8:
             return SampleFormat::int8;
+        case SF_FORMAT_DPCM_8:
+            return SampleFormat::int8;
         case SF_FORMAT_PCM_24:
+        case SF_FORMAT_DWVW_24:
+        case SF_FORMAT_ALAC_20:
+        case SF_FORMAT_ALAC_24:
             return SampleFormat::int24;
         case SF_FORMAT_PCM_32:
+        case SF_FORMAT_ALAC_32:
             return SampleFormat::int32;
         case SF_FORMAT_FLOAT:
             return SampleFormat::float32;
@@ -62,7 +68,7 @@ SampleFormat AudioFileFormat::sampleFormat() const noexcept
         case SF_FORMAT_MPEG_LAYER_II:
         case SF_FORMAT_MPEG_LAYER_III:
             return SampleFormat::lossy;
-        default: // 16-bit PCM, and what decodes to no more: mu-law, A-law, ADPCM, GSM
+        default: // 16-bit PCM, and what decodes to no more: mu-law, A-law, ADPCM, GSM, 16-bit ALAC
             return SampleFormat::int16;
     }
 }
