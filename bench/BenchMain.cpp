@@ -1,6 +1,7 @@
 // Runs every registered benchmark, then prints how the engine compares: against the stock
 // JUCE chain and the plain per-sample cascade doing the same steady stereo work, double
-// buffers against float ones, idle against steady, and denormal input against ordinary input.
+// buffers against float ones, idle against steady, and denormal input against ordinary input;
+// and the renderer against a sox copy of the same file.
 
 #include "FigureReporter.h"
 
@@ -16,6 +17,15 @@ namespace
 class SummaryReporter : public vantorel::bench::FigureReporter
 {
 public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            if (const auto found = run.counters.find ("render_vs_sox"); found != run.counters.end())
+                renderAgainstSox = found->second.value;
+
+        FigureReporter::ReportRuns (runs);
+    }
+
     void printSummary() const
     {
         const double stock = rate ("stockJuceChain");
@@ -52,6 +62,11 @@ public:
         // Time per block against ordinary input, guarded as the audio callback is.
         const double ordinary = rate ("denormals/ordinaryInput");
 
+        if (renderAgainstSox > 0.0)
+            std::printf ("vantorel-render against a sox copy of 10 min of 48 kHz 24-bit stereo, all six bands set: "
+                         "%.2fx the time (target at most 1.6x)\n",
+                         renderAgainstSox);
+
         for (const char* input : {"subnormalInput", "fadingTail"})
         {
             const double denormal = rate (std::string ("denormals/") + input);
@@ -70,6 +85,8 @@ private:
     }
 
     double rate (const std::string& name) const { return figure (name); }
+
+    double renderAgainstSox = 0.0;
 
     static std::string ratioText (double ratio)
     {

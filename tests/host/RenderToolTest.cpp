@@ -1,10 +1,9 @@
-// vantorel-render as a user runs it: a separate process, files in, files out.
+// vantorel-render as a user runs it: a separate process, files in, files out. What it reads,
+// where it writes, and what it refuses.
 
-#include "ArtefactPath.h"
-#include "CommandRunner.h"
 #include "HandMadeAudio.h"
-#include "ScratchFolder.h"
-#include "TestAudio.h"
+#include "RenderToolFixture.h"
+#include "StateReader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,54 +19,12 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 namespace
 {
-const juce::File renderTool {VANTOREL_ARTEFACT (VANTOREL_RENDER_TOOL)};
-
-CommandRunner::Result render (const juce::StringArray& arguments)
-{
-    juce::StringArray command {renderTool.getFullPathName()};
-    command.addArray (arguments);
-    return CommandRunner::run (command);
-}
-
-juce::String describe (const CommandRunner::Result& result)
-{
-    return "exit " + juce::String (result.exitCode) + ", stderr: " + result.standardError;
-}
-
-bool isRoot()
-{
-    return geteuid() == 0;
-}
-
-class RenderTool : public testing::Test
-{
-protected:
-    ScratchFolder scratch;
-
-    juce::File makeInput (const juce::String& name, const juce::String& format, int bits, int channels, double rate,
-                          double seconds)
-    {
-        auto samples = testaudio::musicLike (channels, rate, (int) std::lround (rate * seconds));
-        testaudio::quantise (samples, bits == 32 ? 0 : bits);
-        const auto file = scratch / name;
-        testaudio::write (file, format, bits, samples, rate);
-        return file;
-    }
-
-    /** Renders and expects success with nothing on stdout or stderr. */
-    testaudio::FileContents renderOk (const juce::StringArray& arguments, const juce::File& output)
-    {
-        const auto result = render (arguments);
-        EXPECT_EQ (result.exitCode, 0) << describe (result);
-        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
-        EXPECT_TRUE (result.standardOutput.isEmpty()) << result.standardOutput;
-        return testaudio::read (output);
-    }
-};
+using namespace rendertool;
 
 TEST_F (RenderTool, HelpDescribesEveryOption)
 {
@@ -77,9 +34,21 @@ TEST_F (RenderTool, HelpDescribesEveryOption)
     EXPECT_TRUE (result.standardError.isEmpty());
     EXPECT_TRUE (result.standardOutput.startsWith ("Usage: vantorel-render INPUT OUTPUT"));
 
-    for (const char* option : {"--weight", "--body", "--box", "--voice", "--bite", "--air", "--stereo", "--bypass",
-                               "--state", "--save-state", "--block", "--replace-non-finite", "--help"})
+    for (const char* option :
+         {"--weight",  "--body",      "--box",     "--voice",      "--bite",  "--air",
+          "--stereo",  "--bypass",    "--state",   "--save-state", "--block", "--replace-non-finite",
+          "--bits",    "--no-dither", "--out-dir", "--jobs",       "--quiet", "-q",
+          "--version", "--help"})
         EXPECT_TRUE (result.standardOutput.contains (option)) << option;
+
+    // What help2man makes the man page's name line of.
+    const auto version = render ({"--version"});
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_TRUE (version.standardError.isEmpty());
+    const auto words = juce::StringArray::fromTokens (version.standardOutput.trimEnd(), " ", "");
+    ASSERT_EQ (words.size(), 2) << version.standardOutput;
+    EXPECT_EQ (words[0], "vantorel-render");
+    EXPECT_TRUE (words[1].containsOnly ("0123456789.") && words[1].contains (".")) << words[1];
 }
 
 // ---- lossless at the defaults, in every format and depth ---------------------------------
@@ -261,49 +230,82 @@ TEST_F (RenderTool, LongFilesReportProgressShortOnesStayQuiet)
     renderOk ({shortInput.getFullPathName(), (scratch / "short-out.wav").getFullPathName()}, scratch / "short-out.wav");
 }
 
-TEST_F (RenderTool, OutputMayReplaceItsOwnInput)
+TEST_F (RenderTool, NeverWritesOverItsInputHoweverTheOutputIsNamed)
 {
-    const auto file = makeInput ("song.flac", "flac", 24, 2, 44100.0, 0.3);
-    const auto original = testaudio::read (file);
+    const auto folder = scratch / "folder";
+    folder.createDirectory();
 
-    const auto result = render ({file.getFullPathName(), file.getFullPathName(), "--bite", "1"});
-    ASSERT_EQ (result.exitCode, 0) << describe (result);
+    for (const auto& [name, format, bits] : {std::tuple {"song.wav", "wav", 16}, std::tuple {"song.flac", "flac", 24},
+                                             std::tuple {"float.wav", "wav", 32}})
+    {
+        SCOPED_TRACE (name);
+        const auto input = makeInput (name, format, bits, 2, 44100.0, 0.2);
+        juce::MemoryBlock before;
+        input.loadFileAsData (before);
 
-    const auto replaced = testaudio::read (file);
-    EXPECT_EQ (replaced.samples.getNumSamples(), original.samples.getNumSamples());
-    EXPECT_GT (testaudio::maxDifference (replaced.samples, original.samples), 0.0001);
-    EXPECT_EQ (scratch.names(), juce::StringArray {"song.flac"});
+        const juce::String link = juce::String ("link-") + name, hard = juce::String ("hard-") + name;
+        ASSERT_EQ (::symlink (name, (scratch / link).getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (::link (input.getFullPathName().toRawUTF8(), (scratch / hard).getFullPathName().toRawUTF8()), 0);
+
+        for (const auto& output : {juce::String (name), "./" + juce::String (name), "folder/../" + juce::String (name),
+                                   link, hard, input.getFullPathName()})
+        {
+            const auto result = render ({name, output, "--air", "2"}, scratch.get());
+            EXPECT_EQ (result.exitCode, 1) << output;
+            EXPECT_TRUE (result.standardError.contains ("it is the input file")) << result.standardError;
+            juce::MemoryBlock after;
+            input.loadFileAsData (after);
+            EXPECT_EQ (after, before) << output;
+        }
+    }
 }
 
-TEST_F (RenderTool, InterruptedRenderLeavesNothingBehind)
+/** Whether the process holds an unnamed file open in folder (what O_TMPFILE gives). */
+bool holdsUnnamedFileIn (pid_t pid, const juce::File& folder)
 {
-    // A minute handed over one sample at a time: long enough to interrupt midway (about half a second
-    // of work, now that the file is read in large chunks).
+    const auto descriptors = juce::File ("/proc/" + juce::String (pid) + "/fd");
+    for (const auto& entry : juce::RangedDirectoryIterator (descriptors, false, "*", juce::File::findFiles))
+    {
+        const auto target = entry.getFile().getNativeLinkedTarget();
+        if (target.startsWith (folder.getFullPathName() + "/") && target.endsWith ("(deleted)"))
+            return true;
+    }
+    return false;
+}
+
+TEST_F (RenderTool, AnInterruptedOrKilledRenderLeavesNothingBehind)
+{
+    // A minute handed over one sample at a time: long enough to stop midway.
     const auto input = makeInput ("long.wav", "wav", 16, 2, 48000.0, 60.0);
     const auto output = scratch / "out.wav";
-    output.replaceWithData ("an earlier render", 17);
-    const auto before = scratch.names();
 
-    const auto pid = CommandRunner::start (
-        {renderTool.getFullPathName(), input.getFullPathName(), output.getFullPathName(), "--block", "1"});
-    ASSERT_GT (pid, 0);
-
-    // Wait for the temporary to appear beside the output, then stop the render.
-    bool sawTemporary = false;
-    for (int attempt = 0; attempt < 5000 && !sawTemporary; ++attempt)
+    for (const int signalNumber : {SIGTERM, SIGKILL})
     {
-        sawTemporary = scratch.names().size() > before.size();
-        if (!sawTemporary)
-            juce::Thread::sleep (1);
-    }
-    ::kill (pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ (waitpid (pid, &status, 0), pid);
+        SCOPED_TRACE (signalNumber);
+        output.replaceWithData ("an earlier render", 17);
+        const auto before = scratch.names();
 
-    EXPECT_TRUE (sawTemporary);
-    EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGTERM);
-    EXPECT_EQ (scratch.names(), before);
-    EXPECT_EQ (output.loadFileAsString(), "an earlier render");
+        const auto pid = CommandRunner::start (
+            {tool().getFullPathName(), input.getFullPathName(), output.getFullPathName(), "--block", "1"});
+        ASSERT_GT (pid, 0);
+
+        // Wait until the render is being written beside the output, then stop it.
+        bool writing = false;
+        for (int attempt = 0; attempt < 5000 && !writing; ++attempt)
+        {
+            writing = holdsUnnamedFileIn (pid, scratch.get());
+            if (!writing)
+                juce::Thread::sleep (1);
+        }
+        ::kill (pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ (waitpid (pid, &status, 0), pid);
+
+        EXPECT_TRUE (writing);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber);
+        EXPECT_EQ (scratch.names(), before);
+        EXPECT_EQ (output.loadFileAsString(), "an earlier render");
+    }
 }
 
 // ---- the input's own sample format and depth ----------------------------------------------
@@ -373,7 +375,7 @@ TEST_P (RenderToolKeepsTheFormat, DefaultsGiveEverySampleBackAtTheSameDepth)
 INSTANTIATE_TEST_SUITE_P (HandMade, RenderToolKeepsTheFormat,
                           testing::Values (KeptFormat {"wav", 8, "WAV file"}, KeptFormat {"wav", 32, "WAV file"},
                                            KeptFormat {"aiff", 8, "AIFF file"}, KeptFormat {"aiff", 32, "AIFF file"},
-                                           KeptFormat {"flac", 8, "FLAC file"}, KeptFormat {"flac", 12, "FLAC file"}));
+                                           KeptFormat {"flac", 8, "FLAC file"}));
 
 TEST_F (RenderTool, A32BitFileIsProcessedAtFullPrecision)
 {
@@ -430,7 +432,6 @@ TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)
     };
 
     const Case cases[] = {
-        {"data chunk before fmt", {1, 2, 48000, 4, 16}, {true}, 16},
         {"12-bit samples in 16-bit slots", {1, 2, 48000, 4, 12}, {}, 12},
         {"8-bit mono", {1, 1, 48000, 1, 8}, {}, 8},
     };
@@ -470,7 +471,7 @@ FifoRender renderIntoFifo (const juce::StringArray& arguments, const juce::File&
     if (descriptor < 0)
         return result;
 
-    juce::StringArray command {renderTool.getFullPathName()};
+    juce::StringArray command {tool().getFullPathName()};
     command.addArray (arguments);
     const auto pid = CommandRunner::start (command, "/dev/null", errCapture.getFile().getFullPathName().toRawUTF8());
 
@@ -626,7 +627,7 @@ TEST_F (RenderTool, DoubleDashEndsTheOptions)
 {
     makeInput ("-in.wav", "wav", 16, 2, 48000.0, 0.1);
     const auto result =
-        CommandRunner::run ({renderTool.getFullPathName(), "--air", "1", "--", "-in.wav", "-out.wav"}, scratch.get());
+        CommandRunner::run ({tool().getFullPathName(), "--air", "1", "--", "-in.wav", "-out.wav"}, scratch.get());
 
     EXPECT_EQ (result.exitCode, 0) << describe (result);
     EXPECT_EQ (testaudio::read (scratch / "-out.wav").samples.getNumSamples(), 4800);
@@ -738,6 +739,12 @@ protected:
         deepBlock.writeByte (0);
         (scratch / "deep.state").replaceWithData (deepBlock.getData(), deepBlock.getDataSize());
 
+        // State files that must be refused unread: one larger than any state, a FIFO no one writes.
+        (scratch / "large.state")
+            .replaceWithData (juce::MemoryBlock (vantorel::maxStateBytes + 1, true).getData(),
+                              (size_t) vantorel::maxStateBytes + 1);
+        ::mkfifo ((scratch / "fifo.state").getFullPathName().toRawUTF8(), 0644);
+
         const auto locked = scratch / "locked";
         locked.createDirectory();
         locked.getChildFile ("in.wav").replaceWithText ("RIFF");
@@ -757,12 +764,12 @@ protected:
         handmade::save (scratch / "riff8.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, true, 8}));
         handmade::save (scratch / "nodata.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, false}));
         handmade::save (scratch / "misaligned.wav", handmade::wav ({1, 1, 48000, 4, 16}, pcm));
-        handmade::save (scratch / "float64.wav", handmade::wav ({3, 2, 48000, 16, 64}, pcm));
-        handmade::save (scratch / "mulaw.wav", handmade::wav ({7, 2, 48000, 2, 8}, pcm));
+        handmade::save (scratch / "empty.wav", handmade::wav ({1, 2, 48000, 4, 16}, {}));
+        handmade::save (scratch / "before.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {true}));
         handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
         handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
         handmade::save (scratch / "many.aiff", handmade::aiff (40000, 16, 0, 48000, {}));
-        handmade::save (scratch / "ulaw.aiff", handmade::aiff (2, 16, 480, 48000, pcm, "ulaw"));
+        EXPECT_TRUE (handmade::writeFlac (scratch / "twelve.flac", 12, handmade::randomSamples (2, 480, 12), 48000));
         handmade::save (scratch / "cut.aiff", handmade::aiff (2, 16, 4800, 48000, pcm));
 
         // A WAV of nearly 4 GB that takes no disk (sparse); as AIFF it would pass the format's limit.
@@ -859,7 +866,7 @@ const BadInvocation badInvocations[] = {
     {"BlockFraction", {"{in}", "{out}", "--block", "1.5"}, 2, "from 1 to 8192"},
     {"MissingInput", {"{dir}/missing.wav", "{out}"}, 1, "no such file"},
     {"InputIsAFolder", {"{dir}/folder", "{out}"}, 1, "it is a folder"},
-    {"InputIsNotAudio", {"{text}", "{out}"}, 1, "not a WAV, AIFF or FLAC file"},
+    {"InputIsNotAudio", {"{text}", "{out}"}, 1, "format not recognised"},
     {"InputIsADevice", {"/dev/zero", "{out}"}, 1, "it is not a regular file"},
     {"FourChannels", {"{quad}", "{out}"}, 1, "mono or stereo only"},
     {"InputCutShort", {"{dir}/cut.wav", "{out}"}, 1, "ends before the length its header gives"},
@@ -867,6 +874,10 @@ const BadInvocation badInvocations[] = {
     {"OutputIsAFolder", {"{in}", "{dir}/folder"}, 1, "it is a folder"},
     {"OutputExtensionUnknown", {"{in}", "{dir}/out.mp3"}, 1, "unknown audio file extension"},
     {"StateMissing", {"{in}", "{out}", "--state", "{dir}/none.state"}, 1, "no such file"},
+    {"StateIsAFolder", {"{in}", "{out}", "--state", "{dir}/folder"}, 1, "it is a folder"},
+    {"StateIsADevice", {"{in}", "{out}", "--state", "/dev/zero"}, 1, "it is not a regular file"},
+    {"StateIsAFifo", {"{in}", "{out}", "--state", "{dir}/fifo.state"}, 1, "it is not a regular file"},
+    {"StateLargerThanAnyState", {"{in}", "{out}", "--state", "{dir}/large.state"}, 1, "larger than any saved state"},
     {"StateIsNotAState", {"{in}", "{out}", "--state", "{text}"}, 1, "not a saved Vantorel KS-250 state"},
     {"StateOfAnotherTree", {"{in}", "{out}", "--state", "{other}"}, 1, "not a saved Vantorel KS-250 state"},
     {"StateRootInOtherCase", {"{in}", "{out}", "--state", "{lower}"}, 1, "not a saved Vantorel KS-250 state"},
@@ -886,14 +897,14 @@ const BadInvocation badInvocations[] = {
     {"SaveStateOverOutputSymlink", {"{in}", "{out}", "--save-state", "{dir}/out-link.wav"}, 1, "it is the output file"},
     {"SaveStateOverOutputOnStdout", {"{in}", "-", "--save-state", "-"}, 1, "it is the output file"},
     {"RiffSizeEight", {"{dir}/riff8.wav", "{out}"}, 1, "its RIFF size of 8 bytes ends before its audio data"},
-    {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "it has no data chunk"},
+    {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "No 'data' chunk"},
+    {"InputHoldsNoAudio", {"{dir}/empty.wav", "{out}"}, 1, "it holds no audio"},
+    {"DataChunkBeforeFormat", {"{dir}/before.wav", "{out}"}, 1, "No 'data' chunk"},
     {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
-    {"Float64Wav", {"{dir}/float64.wav", "{out}"}, 1, "it is a 64-bit floating-point WAV"},
-    {"MuLawWav", {"{dir}/mulaw.wav", "{out}"}, 1, "it is a \xc2\xb5-law WAV"},
-    {"AdpcmWav", {"{dir}/adpcm.wav", "{out}"}, 1, "it is a Microsoft ADPCM WAV"},
-    {"MuLawAiff", {"{dir}/ulaw.aiff", "{out}"}, 1, "it is a \xc2\xb5-law AIFF-C"},
-    {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "it has 32768 channels (mono or stereo only)"},
-    {"AiffChannelsPastAShort", {"{dir}/many.aiff", "{out}"}, 1, "it has 40000 channels (mono or stereo only)"},
+    {"AdpcmWavWithoutItsCoefficients", {"{dir}/adpcm.wav", "{out}"}, 1, "Malformed 'fmt ' chunk"},
+    {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "too many channels"},
+    {"AiffChannelsPastAShort", {"{dir}/many.aiff", "{out}"}, 1, "bad channel count"},
+    {"FlacOf12Bits", {"{dir}/twelve.flac", "{out}"}, 1, "it is a 12-bit FLAC, which libsndfile does not read"},
     {"AiffCutShort", {"{dir}/cut.aiff", "{out}"}, 1, "ends before the length its header gives"},
     {"AiffOverFourGigabytes", {"{dir}/huge.wav", "{dir}/out.aiff"}, 1, "an AIFF file holds at most 4 GB"},
     {"NonFiniteSample",
@@ -901,8 +912,24 @@ const BadInvocation badInvocations[] = {
      1,
      "2 non-finite sample(s), the first (NaN) at frame 100 (0.002 s), channel 1 (left)"},
     {"ReplaceNonFiniteTakesNoValue", {"{in}", "{out}", "--replace-non-finite=yes"}, 2, "takes no value"},
-    {"FlacCutTo100Bytes", {"{dir}/cut100.flac", "{out}"}, 1, "the file ends early, after 0 of the 48000 frames"},
-    {"FlacCutInHalf", {"{dir}/half.flac", "{out}"}, 1, "the file ends early"},
+    {"BitsWord", {"{in}", "{out}", "--bits", "20"}, 2, "--bits takes 16, 24, 32 or float"},
+    {"BitsFlacCannotHold", {"{in}", "{dir}/out.flac", "--bits", "float"}, 2, "a FLAC file holds 8, 16 or 24-bit"},
+    {"BitsForALossyCodec", {"{in}", "{dir}/out.ogg", "--bits", "16"}, 2, "--bits does not apply to Ogg Vorbis"},
+    {"JobsWithoutABatch", {"{in}", "{out}", "--jobs", "2"}, 2, "give it with --out-dir"},
+    {"JobsZero", {"--out-dir", "{dir}", "--jobs", "0", "{in}"}, 2, "from 1 to 256"},
+    {"BatchWithoutInput", {"--out-dir", "{dir}"}, 2, "missing INPUT"},
+    {"BatchFromStandardInput", {"--out-dir", "{dir}/folder", "-"}, 2, "cannot be one of a batch's inputs"},
+    {"BatchWithSaveState", {"--out-dir", "{dir}/folder", "--save-state", "{dir}/s.state", "{in}"}, 2, "one render"},
+    {"BatchIntoNoFolder", {"--out-dir", "{dir}/nowhere", "{in}"}, 2, "it is not a folder"},
+    {"BatchOverItsInput", {"--out-dir", "{dir}", "{in}"}, 2, "would be written over the input"},
+    {"StandardInputEmpty", {"-", "{out}"}, 1, "cannot read standard input"},
+    {"OutputOverInput", {"{in}", "{in}"}, 1, "it is the input file"},
+    {"OutputOverInputDotSlash", {"{in}", "{dir}/./in.wav"}, 1, "it is the input file"},
+    {"OutputOverInputDotDot", {"{in}", "{dir}/folder/../in.wav"}, 1, "it is the input file"},
+    {"OutputOverInputSymlink", {"{in}", "{dir}/in-link.wav"}, 1, "it is the input file"},
+    {"OutputOverInputHardLink", {"{in}", "{dir}/in-hard.wav"}, 1, "it is the input file"},
+    {"FlacCutTo100Bytes", {"{dir}/cut100.flac", "{out}"}, 1, "the file is damaged or ends early"},
+    {"FlacCutInHalf", {"{dir}/half.flac", "{out}"}, 1, "the file is damaged or ends early: decoding stopped after"},
     {"FlacDamagedMidway", {"{dir}/flipped.flac", "{out}"}, 1, "the file is damaged"},
     {"InputUnreadable", {"{dir}/unreadable.wav", "{out}"}, 1, "permission denied", true},
     {"OutputFolderReadOnly", {"{in}", "{dir}/locked/out.wav"}, 1, "cannot write output", true},

@@ -1,41 +1,65 @@
 #pragma once
 
 #include "AudioFileFormat.h"
+#include "AudioMetadata.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <memory>
+#include <sndfile.h>
 
-/** Reads a WAV, AIFF or FLAC file front to back as double-precision samples, full scale 1.0.
-    Unlike JUCE's readers it refuses what it cannot read exactly (a damaged header, a short or
-    corrupt file, an encoding it does not know) with a message that names the fault, and it
-    keeps every bit of 32-bit integer samples. Throws RenderFailure. */
+#include <memory>
+#include <string>
+#include <vector>
+
+/** Reads an audio file front to back through libsndfile as double-precision samples, full
+    scale 1.0 (every bit of a 32-bit integer sample kept). Standard input ("-") is first taken
+    whole into an unnamed scratch file, so that it reads as any file does. A file that is
+    not what it claims is refused with the reason (HeaderCheck adds what libsndfile lets
+    pass). Throws RenderFailure. */
 class AudioFileReader
 {
 public:
-    virtual ~AudioFileReader() = default;
+    /** Opens a file, or standard input for "-", and checks its header. */
+    explicit AudioFileReader (const std::string& path);
+    ~AudioFileReader();
 
-    /** Opens a file and checks its header; the format is told by its content, not its name. */
-    static std::unique_ptr<AudioFileReader> open (const juce::File& file);
+    AudioFileReader (const AudioFileReader&) = delete;
+    AudioFileReader& operator= (const AudioFileReader&) = delete;
 
     const AudioFileFormat& getFormat() const noexcept { return format; }
+    const AudioMetadata& getMetadata() const noexcept { return metadata; }
 
-    /** Reads the next numFrames frames into the first numFrames samples of destination,
-        which has the file's channel count. */
-    virtual void read (juce::AudioBuffer<double>& destination, int numFrames) = 0;
+    /** Reads up to numFrames frames into the start of destination (of the file's channel
+        count); returns how many, 0 at the end. Throws when the file ends before its header
+        says it should or cannot be decoded. */
+    int read (juce::AudioBuffer<double>& destination, int numFrames);
 
-    /** After the last frame: checks what only the whole file can show (a FLAC signature). */
-    virtual void finish() {}
+    /** The same in single precision, which holds every bit of integers up to 24 bits and of
+        32-bit floats. */
+    int read (juce::AudioBuffer<float>& destination, int numFrames);
 
-protected:
-    explicit AudioFileReader (const juce::File& source)
-        : file (source)
-    {
-    }
+    /** numFrames when the header does not tell the length (a FLAC stream written to a pipe). */
+    static constexpr int64_t unknownLength = -1;
 
-    [[noreturn]] void failDamaged (const juce::String& why) const;
-    [[noreturn]] void failEndsEarly() const;
+    std::string describe() const;
 
-    const juce::File file;
+private:
+    void open();
+    void close() noexcept;
+    void openFile();
+    void openStandardInput();
+    void checkShape() const;
+    [[noreturn]] void failOpening() const;
+    template <typename Sample>
+    int readInto (juce::AudioBuffer<Sample>& destination, int numFrames, std::vector<Sample>& interleaved);
+    [[noreturn]] void failDecoding (int64_t framesDecoded) const;
+
+    const std::string path;
+    int descriptor = -1;
+    SNDFILE* file = nullptr;
     AudioFileFormat format;
+    AudioMetadata metadata;
+    int64_t framesRead = 0;
+    std::vector<double> interleavedDoubles;
+    std::vector<float> interleavedFloats;
 };

@@ -1,40 +1,53 @@
 #pragma once
 
 #include "AudioFileFormat.h"
+#include "AudioMetadata.h"
+#include "SampleQuantiser.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <memory>
+#include <sndfile.h>
 
-/** Writes a WAV, AIFF or FLAC file of a length known in advance, front to back: the header is
-    final from the first byte, so a pipe or a device can take the file as it is written, and
-    nothing needs to seek back (a FLAC file on a disk still gets its signature filled in).
-    Unlike JUCE's writers it writes every depth the format holds: 8 to 32-bit integers and
-    32-bit float in WAV and AIFF, 4 to 32-bit integers in FLAC. */
+#include <memory>
+#include <string>
+#include <vector>
+
+/** Writes an audio file through libsndfile into a seekable descriptor that stays its caller's.
+    Integer words are made here (SampleQuantiser), so rounding, dither and clipping are the
+    renderer's own and counted; floating point and lossy codecs take the samples as they are.
+    A .wav grows into RF64 only if it passes 4 GB. Throws RenderFailure naming the output. */
 class AudioFileWriter
 {
 public:
-    virtual ~AudioFileWriter() = default;
+    AudioFileWriter (int descriptor, const AudioFileFormat& format, const AudioMetadata& metadata, bool dither,
+                     std::string description);
+    ~AudioFileWriter();
 
-    /** What to write in a container for an input like this: the input's own depth and sample
-        format where the container holds them, otherwise the nearest that keeps the most. */
-    static AudioFileFormat formatFor (AudioContainer container, const AudioFileFormat& input);
+    AudioFileWriter (const AudioFileWriter&) = delete;
+    AudioFileWriter& operator= (const AudioFileWriter&) = delete;
 
-    /** False for a rate the container cannot store: WAV and FLAC keep whole hertz (FLAC up to
-        2^20 - 1), AIFF any rate. */
-    static bool canHoldRate (AudioContainer container, double sampleRate);
+    /** The next numFrames frames from the start of source. */
+    void write (const juce::AudioBuffer<double>& source, int numFrames);
+    void write (const juce::AudioBuffer<float>& source, int numFrames);
 
-    /** The size in bytes such a file takes, and the largest its container can hold. */
-    static juce::int64 fileSize (const AudioFileFormat& format);
-    static juce::int64 maximumFileSize (AudioContainer container);
+    /** After the last frame: completes the header. */
+    void finish();
 
-    /** Writes the header at once; nullptr when the stream refuses it. */
-    static std::unique_ptr<AudioFileWriter> create (const AudioFileFormat& format, juce::OutputStream& stream,
-                                                    bool streamCanSeek);
+    /** Samples clipped to full scale on the way into integers. */
+    int64_t getClippedCount() const noexcept { return quantiser != nullptr ? quantiser->getClippedCount() : 0; }
 
-    /** The next numFrames frames from the start of source; false when the stream fails. */
-    virtual bool write (const juce::AudioBuffer<double>& source, int numFrames) = 0;
+    /** Whether dither is added at this format and request: integers of 16 bits or fewer. */
+    static bool dithers (const AudioFileFormat& format, bool ditherWanted);
 
-    /** After the last frame; false when the stream fails. */
-    virtual bool finish() = 0;
+private:
+    template <typename Sample>
+    void writeSamples (const juce::AudioBuffer<Sample>& source, int numFrames);
+    [[noreturn]] void failWriting() const;
+
+    const AudioFileFormat format;
+    const std::string description;
+    SNDFILE* file = nullptr;
+    std::unique_ptr<SampleQuantiser> quantiser; // integer formats only
+    std::vector<int32_t> words;
+    std::vector<double> samples;
 };

@@ -1,27 +1,30 @@
 #include "FileIdentity.h"
 
+#include "TemporaryFile.h"
+
 #include <sys/stat.h>
 
-FileIdentity FileIdentity::of (const juce::File& file)
+FileIdentity FileIdentity::of (const std::string& path)
 {
     FileIdentity identity;
     struct stat info
     {
     };
 
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) == 0)
+    if (::stat (path.c_str(), &info) == 0)
     {
         identity.device = info.st_dev;
         identity.inode = info.st_ino;
         return identity;
     }
 
-    if (::stat (file.getParentDirectory().getFullPathName().toRawUTF8(), &info) == 0)
+    if (::stat (TemporaryFile::folderOf (path).c_str(), &info) == 0)
     {
         identity.device = info.st_dev;
         identity.inode = info.st_ino;
     }
-    identity.nameInFolder = file.getFileName();
+    const auto slash = path.find_last_of ('/');
+    identity.nameInFolder = slash == std::string::npos ? path : path.substr (slash + 1);
     return identity;
 }
 

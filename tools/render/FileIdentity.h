@@ -1,7 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
+#include <string>
 #include <sys/types.h>
 
 /** Which file a path names, whatever its spelling: "./a.wav", "x/../a.wav", a symlink and a hard
@@ -10,13 +9,14 @@ struct FileIdentity
 {
     dev_t device = 0;
     ino_t inode = 0;
-    juce::String nameInFolder; // set only for a file that does not exist yet
+    std::string nameInFolder; // set only for a file that does not exist yet
 
-    static FileIdentity of (const juce::File& file);
+    static FileIdentity of (const std::string& path);
     static FileIdentity ofDescriptor (int descriptor);
 
     bool operator== (const FileIdentity& other) const
     {
         return device == other.device && inode == other.inode && nameInFolder == other.nameInFolder;
     }
+    bool operator!= (const FileIdentity& other) const { return !(*this == other); }
 };

@@ -42,9 +42,8 @@ void InterruptCleanup::install()
         ::sigaction (signalNumber, &action, nullptr);
 }
 
-void InterruptCleanup::watch (const juce::File& file)
+void InterruptCleanup::watch (const std::string& path)
 {
-    const auto path = file.getFullPathName().toStdString();
 
     if (path.size() >= maxPath)
         return;
@@ -58,10 +57,8 @@ void InterruptCleanup::watch (const juce::File& file)
         }
 }
 
-void InterruptCleanup::forget (const juce::File& file)
+void InterruptCleanup::forget (const std::string& path)
 {
-    const auto path = file.getFullPathName().toStdString();
-
     for (auto& slot : slots)
         if (slot.used.load() && path == slot.path)
             slot.used.store (false);

@@ -1,14 +1,18 @@
-// vantorel-render: runs an audio file through the Vantorel KS-250 processor offline.
-//   vantorel-render INPUT OUTPUT [options]      (see --help)
+// vantorel-render: runs audio files through the Vantorel KS-250 processor offline.
+//   vantorel-render INPUT OUTPUT [options]
+//   vantorel-render --out-dir DIR [options] INPUT...      (see --help)
 
+#include "BatchRenderer.h"
 #include "InterruptCleanup.h"
 #include "OfflineRenderer.h"
 #include "RenderOptions.h"
 
 #include <juce_events/juce_events.h>
 
+#include <climits>
 #include <csignal>
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -19,51 +23,68 @@ int report (const char* message, int exitCode)
     std::cerr << toolName << ": error: " << message << std::endl;
     return exitCode;
 }
-} // namespace
 
-int main (int argc, char** argv)
+/** This very program, for the renders of a batch. */
+std::string ownPath (const char* argv0)
 {
-    // The processor's parameter tree expects JUCE's message manager, as in any host.
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    char path[PATH_MAX] = {};
+    const auto length = ::readlink ("/proc/self/exe", path, sizeof (path) - 1);
+    return length > 0 ? std::string (path, (size_t) length) : std::string (argv0);
+}
 
-    juce::StringArray arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
-
-    RenderOptions options;
-    try
-    {
-        options = RenderOptions::parse (arguments);
-    }
-    catch (const RenderOptions::UsageError& error)
-    {
-        return report (error.what(), 2);
-    }
-
-    if (options.helpRequested)
-    {
-        std::cout << RenderOptions::helpText();
-        return 0;
-    }
-
+int renderOne (const RenderOptions& options)
+{
     InterruptCleanup::install();
 
-    // A reader that goes away (a closed pipe) is a write error to report, not a silent death.
-    ::signal (SIGPIPE, SIG_IGN);
+    // The processor's parameter tree expects JUCE's message manager, as in any host.
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     try
     {
         OfflineRenderer renderer (options);
-        renderer.setProgressCallback ([] (int percent)
-                                      { std::cerr << toolName << ": " << percent << "%" << std::endl; });
-        renderer.setWarningCallback ([] (const juce::String& warning)
+        if (!options.quiet)
+            renderer.setProgressCallback ([] (int percent)
+                                          { std::cerr << toolName << ": " << percent << "%" << std::endl; });
+        renderer.setWarningCallback ([] (const std::string& warning)
                                      { std::cerr << toolName << ": warning: " << warning << std::endl; });
         renderer.run();
     }
-    catch (const OfflineRenderer::Failure& failure)
+    catch (const RenderFailure& failure)
     {
         return report (failure.what(), 1);
     }
+    catch (const UsageError& error)
+    {
+        return report (error.what(), 2);
+    }
 
     return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    RenderOptions options;
+    try
+    {
+        options = RenderOptions::parse (std::vector<std::string> (argv + 1, argv + argc));
+    }
+    catch (const UsageError& error)
+    {
+        return report (error.what(), 2);
+    }
+
+    if (options.helpRequested || options.versionRequested)
+    {
+        std::cout << (options.helpRequested ? RenderOptions::helpText() : RenderOptions::versionText());
+        return 0;
+    }
+
+    // A reader that goes away (a closed pipe) is a write error to report, not a silent death.
+    ::signal (SIGPIPE, SIG_IGN);
+
+    if (options.isBatch())
+        return BatchRenderer (options, ownPath (argv[0])).run();
+
+    return renderOne (options);
 }

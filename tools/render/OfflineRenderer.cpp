@@ -2,266 +2,91 @@
 
 #include "AudioFileReader.h"
 #include "AudioFileWriter.h"
+#include "ChunkPipeline.h"
 #include "FileIdentity.h"
+#include "OutputFormat.h"
 #include "OutputTarget.h"
-#include "PluginIdentity.h"
-#include "StateReader.h"
+#include "StateFile.h"
 #include "VantorelProcessor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <memory>
+#include <cstdio>
+#include <unistd.h>
 
 namespace
 {
-/** Hands the processor its blocks: float buffers, as a host hands them, wherever a float holds
-    every bit of the input, so that such a render equals the plug-in's in any host; double
-    buffers for wider samples (32-bit integer files), which a float would cut short. */
+/** Hands the processor its blocks in place: float buffers, as a host hands them, wherever a
+    float holds every bit of the input, so that such a render equals the plug-in's in any host;
+    double buffers for wider samples (32-bit integers, 64-bit floats), which a float would cut
+    short. */
 class BlockProcessor
 {
 public:
-    BlockProcessor (VantorelProcessor& processorToUse, bool wideInput, int numChannels, int blockSize)
+    explicit BlockProcessor (VantorelProcessor& processorToUse)
         : processor (processorToUse)
-        , useDouble (wideInput)
-        , floatBlock (numChannels, useDouble ? 0 : blockSize)
     {
     }
 
     /** More bits than a float's 24. */
-    static bool isWide (const AudioFileFormat& format) { return !format.floatingPoint && format.bitsPerSample > 24; }
-
-    /** Processes numFrames frames at offset in place. */
-    void process (juce::AudioBuffer<double>& chunk, int offset, int numFrames)
+    static bool isWide (const AudioFileFormat& format)
     {
-        const int numChannels = chunk.getNumChannels();
-
-        if (useDouble)
-        {
-            juce::AudioBuffer<double> block (chunk.getArrayOfWritePointers(), numChannels, offset, numFrames);
-            run (block);
-            return;
-        }
-
-        juce::AudioBuffer<float> block (floatBlock.getArrayOfWritePointers(), numChannels, numFrames);
-        for (int channel = 0; channel < numChannels; ++channel)
-            std::transform (chunk.getReadPointer (channel, offset), chunk.getReadPointer (channel, offset) + numFrames,
-                            block.getWritePointer (channel), [] (double sample) { return (float) sample; });
-
-        run (block);
-
-        for (int channel = 0; channel < numChannels; ++channel)
-            std::copy_n (block.getReadPointer (channel), numFrames, chunk.getWritePointer (channel, offset));
+        return format.sampleFormat() == SampleFormat::int32 || format.sampleFormat() == SampleFormat::float64;
     }
 
-private:
+    /** Processes numFrames frames at offset. */
     template <typename Sample>
-    void run (juce::AudioBuffer<Sample>& block)
+    void process (juce::AudioBuffer<Sample>& chunk, int offset, int numFrames)
     {
+        juce::AudioBuffer<Sample> block (chunk.getArrayOfWritePointers(), chunk.getNumChannels(), offset, numFrames);
         const juce::ScopedLock lock (processor.getCallbackLock());
         processor.processBlock (block, midi);
     }
 
+private:
     VantorelProcessor& processor;
-    const bool useDouble;
-    juce::AudioBuffer<float> floatBlock;
     juce::MidiBuffer midi;
 };
 
-juce::String whereIs (juce::int64 frame, int channel, int numChannels, double sampleRate)
+std::string whereIs (int64_t frame, int channel, int numChannels, int sampleRate)
 {
-    const juce::String channelName = numChannels == 1 ? "mono" : (channel == 0 ? "left" : "right");
-    return "frame " + juce::String (frame) + " (" + juce::String ((double) frame / sampleRate, 3) + " s), channel " +
-           juce::String (channel + 1) + " (" + channelName + ")";
+    const std::string channelName = numChannels == 1 ? "mono" : (channel == 0 ? "left" : "right");
+    char seconds[32];
+    std::snprintf (seconds, sizeof (seconds), "%.3f", (double) frame / sampleRate);
+    return "frame " + std::to_string (frame) + " (" + seconds + " s), channel " + std::to_string (channel + 1) + " (" +
+           channelName + ")";
 }
 
+void writeAll (int descriptor, const char* bytes, size_t count, const std::string& description)
+{
+    while (count > 0)
+    {
+        const auto written = ::write (descriptor, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            failRender ("cannot write " + description + ": " + systemError (errno));
+        bytes += written;
+        count -= (size_t) written;
+    }
+}
 } // namespace
 
-OfflineRenderer::OfflineRenderer (RenderOptions optionsToUse)
-    : options (std::move (optionsToUse))
+/** The non-finite samples of a floating-point input: how many, and where the first is. */
+struct OfflineRenderer::Scan
 {
-}
-
-OfflineRenderer::~OfflineRenderer() = default;
-
-void OfflineRenderer::run()
-{
-    auto reader = AudioFileReader::open (options.input);
-    const auto inputFormat = reader->getFormat();
-    const auto outputFormat = AudioFileWriter::formatFor (chooseOutputContainer (inputFormat.container), inputFormat);
-
-    OutputTarget output (options.output, options.outputIsStandardOutput, "output");
-
-    if (!AudioFileWriter::canHoldRate (outputFormat.container, outputFormat.sampleRate))
-        failRender ("cannot write " + output.describe() + ": a " + AudioFileFormat::nameOf (outputFormat.container) +
-                    " file cannot hold a sample rate of " + juce::String (outputFormat.sampleRate) +
-                    " Hz (write .aiff instead)");
-
-    // A file too large for its format fails now, not after the whole render.
-    if (const auto size = AudioFileWriter::fileSize (outputFormat);
-        size > AudioFileWriter::maximumFileSize (outputFormat.container))
-        failRender ("cannot write " + output.describe() + ": an " + AudioFileFormat::nameOf (outputFormat.container) +
-                    " file holds at most 4 GB (" +
-                    juce::String (AudioFileWriter::maximumFileSize (outputFormat.container)) +
-                    " bytes), and this one would take " + juce::String (size) + " (write .wav or .flac instead)");
-
-    std::unique_ptr<OutputTarget> state;
-    if (options.wantsState())
-    {
-        state = std::make_unique<OutputTarget> (options.saveStateFile, options.saveStateIsStandardOutput, "state");
-
-        // Compare the files themselves: "./a.wav", a symlink or a hard link all name a.wav.
-        const juce::String ownFile = "; --save-state needs a file of its own";
-        if (state->getIdentity() == FileIdentity::of (options.input))
-            failRender ("cannot write " + state->describe() + ": it is the input file" + ownFile);
-        if (state->getIdentity() == output.getIdentity())
-            failRender ("cannot write " + state->describe() + ": it is the output file" + ownFile);
-    }
-
-    if (inputFormat.floatingPoint)
-        checkNonFiniteSamples();
-
-    const int numChannels = inputFormat.numChannels;
-    const auto channels = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (channels);
-    layout.outputBuses.add (channels);
-
-    const bool wide = BlockProcessor::isWide (inputFormat);
-    VantorelProcessor processor;
-    applySettings (processor);
-
-    if (!processor.setBusesLayout (layout))
-        failRender ("the processor refused a " + channels.getDescription().toLowerCase() + " layout");
-
-    processor.setNonRealtime (true);
-    if (wide)
-        processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
-    processor.setRateAndBufferSizeDetails (inputFormat.sampleRate, options.blockSize);
-    processor.prepareToPlay (inputFormat.sampleRate, options.blockSize);
-    BlockProcessor blockProcessor (processor, wide, numChannels, options.blockSize);
-
-    auto& stream = output.open();
-    auto writer = AudioFileWriter::create (outputFormat, stream, output.isRegularFile());
-    if (writer == nullptr)
-    {
-        output.checkWritten();
-        failRender ("cannot write " + AudioFileFormat::nameOf (outputFormat.container) + " at " +
-                    juce::String (outputFormat.sampleRate) + " Hz, " + juce::String (outputFormat.bitsPerSample) +
-                    " bits, " + juce::String (numChannels) + " channel(s)");
-    }
-
-    const auto length = inputFormat.numFrames;
-    const bool reportProgress =
-        progress != nullptr && (double) length >= progressThresholdSeconds * inputFormat.sampleRate;
-    int nextPercent = 10;
-
-    // A whole number of blocks per chunk, so the processor sees exactly the blocks a host would hand it.
-    const int framesPerChunk = options.blockSize * std::max (1, chunkFrames / options.blockSize);
-    juce::AudioBuffer<double> chunk (numChannels, framesPerChunk);
-
-    for (juce::int64 position = 0; position < length;)
-    {
-        const int count = (int) std::min<juce::int64> (framesPerChunk, length - position);
-        reader->read (chunk, count);
-
-        if (options.replaceNonFinite)
-            for (int channel = 0; channel < numChannels; ++channel)
-            {
-                double* samples = chunk.getWritePointer (channel);
-                for (int i = 0; i < count; ++i)
-                    if (!std::isfinite (samples[i]))
-                        samples[i] = 0.0;
-            }
-
-        // The last block is shorter, exactly as a host would hand it.
-        for (int offset = 0; offset < count; offset += options.blockSize)
-        {
-            blockProcessor.process (chunk, offset, std::min (options.blockSize, count - offset));
-
-            const auto done = position + std::min (offset + options.blockSize, count);
-            while (reportProgress && nextPercent <= 100 && done * 100 >= (juce::int64) nextPercent * length)
-            {
-                progress (nextPercent);
-                nextPercent += 10;
-            }
-        }
-
-        if (!writer->write (chunk, count))
-        {
-            output.checkWritten();
-            failRender ("cannot write " + output.describe() + ": writing failed (disk full?)");
-        }
-
-        position += count;
-    }
-
-    reader->finish();
-
-    if (!writer->finish())
-    {
-        output.checkWritten();
-        failRender ("cannot write " + output.describe() + ": writing failed (disk full?)");
-    }
-    output.close();
-
-    // Read a file back before it replaces anything.
-    if (output.isRegularFile())
-        checkWrittenFile (output.getWorkingFile(), outputFormat);
-
-    if (state != nullptr)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-
-        auto& stateStream = state->open();
-        stateStream.write (block.getData(), block.getSize());
-        state->close();
-    }
-
-    output.commit();
-    if (state != nullptr)
-        state->commit();
-}
-
-AudioContainer OfflineRenderer::chooseOutputContainer (AudioContainer inputContainer) const
-{
-    const auto extension = options.outputIsStandardOutput ? juce::String() : options.output.getFileExtension();
-
-    if (extension.isEmpty())
-        return inputContainer;
-
-    const auto lower = extension.toLowerCase();
-    if (lower == ".wav" || lower == ".wave")
-        return AudioContainer::wav;
-    if (lower == ".aif" || lower == ".aiff" || lower == ".aifc")
-        return AudioContainer::aiff;
-    if (lower == ".flac")
-        return AudioContainer::flac;
-
-    failRender ("cannot write " + quoted (options.output) + ": unknown audio file extension \"" + extension +
-                "\" (use .wav, .aiff or .flac)");
-}
-
-void OfflineRenderer::checkNonFiniteSamples()
-{
-    // A separate pass over the file, so that a NaN is refused before anything is written.
-    auto reader = AudioFileReader::open (options.input);
-    const auto& format = reader->getFormat();
-    juce::AudioBuffer<double> chunk (format.numChannels, chunkFrames);
-    juce::int64 count = 0, firstFrame = -1;
+    int64_t count = 0, firstFrame = -1;
     int firstChannel = 0;
     double firstValue = 0.0;
 
-    for (juce::int64 position = 0; position < format.numFrames;)
+    template <typename Sample>
+    void look (juce::AudioBuffer<Sample>& chunk, int numFrames, int64_t position, bool replace)
     {
-        const int frames = (int) std::min<juce::int64> (chunkFrames, format.numFrames - position);
-        reader->read (chunk, frames);
-
-        for (int channel = 0; channel < format.numChannels; ++channel)
+        for (int channel = 0; channel < chunk.getNumChannels(); ++channel)
         {
-            const double* samples = chunk.getReadPointer (channel);
-
-            for (int i = 0; i < frames; ++i)
+            Sample* samples = chunk.getWritePointer (channel);
+            for (int i = 0; i < numFrames; ++i)
                 if (!std::isfinite (samples[i]))
                 {
                     if (firstFrame < 0 || position + i < firstFrame)
@@ -271,35 +96,92 @@ void OfflineRenderer::checkNonFiniteSamples()
                         firstValue = samples[i];
                     }
                     ++count;
+                    if (replace)
+                        samples[i] = 0;
                 }
         }
-
-        position += frames;
     }
+};
 
-    if (count == 0)
-        return;
-
-    const auto where = whereIs (firstFrame, firstChannel, format.numChannels, format.sampleRate);
-    const juce::String kind = std::isnan (firstValue) ? "NaN" : (firstValue > 0 ? "+infinity" : "-infinity");
-
-    if (!options.replaceNonFinite)
-        failRender ("cannot process " + quoted (options.input) + ": it holds " + juce::String (count) +
-                    " non-finite sample(s), the first (" + kind + ") at " + where +
-                    "; --replace-non-finite replaces them by silence");
-
-    if (warning != nullptr)
-        warning ("replacing " + juce::String (count) +
-                 " non-finite sample(s) (NaN or infinity) by silence, the first at " + where);
+OfflineRenderer::OfflineRenderer (RenderOptions optionsToUse)
+    : options (std::move (optionsToUse))
+    , input (options.inputs.at (0))
+{
 }
 
-void OfflineRenderer::applySettings (VantorelProcessor& processor) const
+OfflineRenderer::~OfflineRenderer() = default;
+
+void OfflineRenderer::run()
+{
+    // Compare the files themselves: "./a.wav", a symlink or a hard link all name a.wav.
+    const auto inputIdentity = input == "-" ? FileIdentity::ofDescriptor (STDIN_FILENO) : FileIdentity::of (input);
+    AudioFileReader reader (input);
+    const auto& inputFormat = reader.getFormat();
+    const auto outputFormat = chooseOutputFormat (inputFormat);
+
+    OutputTarget output (options.output, options.output == "-", "output");
+    if (output.getIdentity() == inputIdentity)
+        failRender ("cannot write " + output.describe() +
+                    ": it is the input file; the render needs a file of its own (write it elsewhere, then move it)");
+
+    if (const auto limit = OutputFormat::sizeLimit (outputFormat.container());
+        limit > 0 && OutputFormat::predictedSize (outputFormat) > limit)
+        failRender ("cannot write " + output.describe() + ": an " + outputFormat.containerName() +
+                    " file holds at most 4 GB (" + std::to_string (limit) + " bytes), and this one would take " +
+                    std::to_string (OutputFormat::predictedSize (outputFormat)) + " (write .wav or .flac instead)");
+
+    auto state = openState (output);
+    if (state != nullptr && state->getIdentity() == inputIdentity)
+        failRender ("cannot write " + state->describe() +
+                    ": it is the input file; --save-state needs a file of its own");
+
+    VantorelProcessor processor;
+    prepare (processor, inputFormat);
+
+    const int descriptor = output.open();
+    Scan scan;
+    AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
+    if (render (reader, processor, writer, scan) == 0)
+        failRender ("cannot process " + reader.describe() + ": it holds no audio");
+    writer.finish();
+    reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);
+
+    // Read a file back before it replaces anything.
+    checkWrittenFile (descriptor, outputFormat, output.describe());
+
+    if (state != nullptr)
+        writeState (processor, *state);
+    output.commit();
+    if (state != nullptr)
+        state->commit();
+}
+
+AudioFileFormat OfflineRenderer::chooseOutputFormat (const AudioFileFormat& inputFormat) const
+{
+    auto format = inputFormat;
+    format.sndfileFormat = OutputFormat::choose (inputFormat, options.output, options.bits);
+    return format;
+}
+
+std::unique_ptr<OutputTarget> OfflineRenderer::openState (const OutputTarget& output) const
+{
+    if (!options.wantsState())
+        return nullptr;
+
+    auto state = std::make_unique<OutputTarget> (options.saveStateFile, options.saveStateFile == "-", "state");
+    if (state->getIdentity() == output.getIdentity())
+        failRender ("cannot write " + state->describe() +
+                    ": it is the output file; --save-state needs a file of its own");
+    return state;
+}
+
+void OfflineRenderer::prepare (VantorelProcessor& processor, const AudioFileFormat& inputFormat) const
 {
     for (const auto& setting : options.settings)
     {
         if (setting.kind == RenderOptions::Setting::Kind::stateFile)
         {
-            restoreState (processor, setting.stateFile);
+            StateFile::restore (processor.parameters, setting.stateFile);
             continue;
         }
 
@@ -311,39 +193,118 @@ void OfflineRenderer::applySettings (VantorelProcessor& processor) const
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (setting.plainValue));
         parameter->endChangeGesture();
     }
+
+    const auto channels =
+        inputFormat.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (channels);
+    layout.outputBuses.add (channels);
+    if (!processor.setBusesLayout (layout))
+        failRender ("the processor refused a " + channels.getDescription().toLowerCase().toStdString() + " layout");
+
+    processor.setNonRealtime (true);
+    if (BlockProcessor::isWide (inputFormat))
+        processor.setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+    processor.setRateAndBufferSizeDetails (inputFormat.sampleRate, options.blockSize);
+    processor.prepareToPlay (inputFormat.sampleRate, options.blockSize);
 }
 
-void OfflineRenderer::restoreState (VantorelProcessor& processor, const juce::File& stateFile)
+int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer,
+                                 Scan& scan)
 {
-    if (stateFile.isDirectory())
-        failRender ("cannot read state " + quoted (stateFile) + ": it is a folder");
-    if (!stateFile.existsAsFile())
-        failRender ("cannot read state " + quoted (stateFile) + ": no such file");
+    const auto& format = reader.getFormat();
+    const auto length = format.numFrames;
+    const bool scanSamples = format.isFloatingPoint();
+    const bool reportProgress = progress != nullptr && length != AudioFileReader::unknownLength &&
+                                (double) length >= progressThresholdSeconds * format.sampleRate;
 
-    juce::MemoryBlock block;
-    if (!stateFile.loadFileAsData (block))
-        failRender ("cannot read state " + quoted (stateFile) + ": permission denied or unreadable");
+    // A whole number of blocks per chunk, so the processor sees exactly the blocks a host would hand it.
+    const int block = options.blockSize;
+    const bool wide = BlockProcessor::isWide (format);
+    BlockProcessor blocks (processor);
+    ChunkPipeline pipeline (format.numChannels, block * std::max (1, chunkFrames / block), wide);
+    int64_t position = 0;
+    int nextPercent = 10;
 
-    // The processor ignores a block it cannot read; a tool should say so instead.
-    if (!vantorel::restoreState (processor.parameters, block.getData(), (int) block.getSize()))
-        failRender ("cannot read state " + quoted (stateFile) + ": not a saved " +
-                    juce::String (vantorel::identity::productName) + " state");
+    const auto processChunk = [&] (auto& samples, int numFrames)
+    {
+        if (scanSamples)
+            scan.look (samples, numFrames, position, options.replaceNonFinite);
+
+        // The last block is shorter, exactly as a host would hand it.
+        for (int offset = 0; offset < numFrames; offset += block)
+            blocks.process (samples, offset, std::min (block, numFrames - offset));
+
+        position += numFrames;
+        while (reportProgress && nextPercent <= 100 && position * 100 >= (int64_t) nextPercent * length)
+        {
+            progress (nextPercent);
+            nextPercent += 10;
+        }
+    };
+
+    pipeline.run ([&] (ChunkPipeline::Chunk& chunk, int maxFrames)
+                  { return wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames); },
+                  [&] (ChunkPipeline::Chunk& chunk) {
+                      wide ? processChunk (chunk.doubles, chunk.numFrames)
+                           : processChunk (chunk.floats, chunk.numFrames);
+                  },
+                  [&] (ChunkPipeline::Chunk& chunk)
+                  {
+                      if (wide)
+                          writer.write (chunk.doubles, chunk.numFrames);
+                      else
+                          writer.write (chunk.floats, chunk.numFrames);
+                  });
+    return position;
 }
 
-void OfflineRenderer::checkWrittenFile (const juce::File& file, const AudioFileFormat& expected) const
+void OfflineRenderer::reportScan (const Scan& scan, const AudioFileFormat& inputFormat, int64_t clipped,
+                                  const AudioFileFormat& outputFormat) const
 {
-    bool whole = false;
-    try
+    if (scan.count > 0)
     {
-        const auto written = AudioFileReader::open (file)->getFormat();
-        whole = written.container == expected.container && written.numChannels == expected.numChannels &&
-                written.numFrames == expected.numFrames && written.sampleRate == expected.sampleRate &&
-                written.bitsPerSample == expected.bitsPerSample;
+        const auto where =
+            whereIs (scan.firstFrame, scan.firstChannel, inputFormat.numChannels, inputFormat.sampleRate);
+        const std::string kind =
+            std::isnan (scan.firstValue) ? "NaN" : (scan.firstValue > 0 ? "+infinity" : "-infinity");
+
+        if (!options.replaceNonFinite)
+            failRender ("cannot process " + (input == "-" ? std::string ("standard input") : quoted (input)) +
+                        ": it holds " + std::to_string (scan.count) + " non-finite sample(s), the first (" + kind +
+                        ") at " + where + "; --replace-non-finite replaces them by silence");
+
+        if (warning != nullptr)
+            warning ("replacing " + std::to_string (scan.count) +
+                     " non-finite sample(s) (NaN or infinity) by silence, the first at " + where);
     }
-    catch (const RenderFailure&)
-    {
-    }
+
+    if (clipped > 0 && warning != nullptr)
+        warning ("clipped " + std::to_string (clipped) + " sample(s) beyond full scale to fit the " +
+                 outputFormat.sampleFormatName() + " " + outputFormat.containerName() + " output");
+}
+
+void OfflineRenderer::checkWrittenFile (int descriptor, const AudioFileFormat& expected,
+                                        const std::string& description) const
+{
+    SF_INFO info {};
+    SNDFILE* written =
+        ::lseek (descriptor, 0, SEEK_SET) == 0 ? sf_open_fd (::dup (descriptor), SFM_READ, &info, SF_TRUE) : nullptr;
+    const bool lossy = expected.sampleFormat() == SampleFormat::lossy;
+    const bool whole = written != nullptr && info.channels == expected.numChannels &&
+                       info.samplerate == expected.sampleRate &&
+                       (info.format & SF_FORMAT_SUBMASK) == (expected.sndfileFormat & SF_FORMAT_SUBMASK) &&
+                       (lossy || expected.numFrames < 0 || info.frames == expected.numFrames);
+    if (written != nullptr)
+        sf_close (written);
 
     if (!whole)
-        failRender ("cannot write output " + quoted (options.output) + ": the written file did not read back whole");
+        failRender ("cannot write " + description + ": the written file did not read back whole");
+}
+
+void OfflineRenderer::writeState (VantorelProcessor& processor, OutputTarget& state)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    writeAll (state.open(), static_cast<const char*> (block.getData()), block.getSize(), state.describe());
 }

@@ -5,16 +5,19 @@
 #include "RenderOptions.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 
 class AudioFileReader;
+class AudioFileWriter;
+class OutputTarget;
 class VantorelProcessor;
 
 /** Runs one file through a VantorelProcessor the way a host does offline: parameters set
     through the processor's own parameter objects, buses set to the file's channel count,
-    prepareToPlay at the file's rate, then processBlock block by block. The file is read and
-    written in large chunks whatever the block size, in the input's own format and depth;
-    a regular output is written to a temporary beside it, checked, and only then moved into
-    place, while a device, a FIFO or standard output is written directly. */
+    prepareToPlay at the file's rate, then processBlock block by block. Reading, processing
+    and writing overlap (ChunkPipeline); the output goes to its OutputTarget, which puts it in
+    place only once it is whole and read back. */
 class OfflineRenderer
 {
 public:
@@ -24,16 +27,18 @@ public:
     using ProgressCallback = std::function<void (int percent)>;
 
     /** Called with a one-line warning that does not stop the render. */
-    using WarningCallback = std::function<void (const juce::String& warning)>;
+    using WarningCallback = std::function<void (const std::string& warning)>;
 
+    /** options.inputs holds the one input. */
     explicit OfflineRenderer (RenderOptions options);
     ~OfflineRenderer();
 
     void setProgressCallback (ProgressCallback callback) { progress = std::move (callback); }
     void setWarningCallback (WarningCallback callback) { warning = std::move (callback); }
 
-    /** Renders INPUT into OUTPUT (and writes the state block when asked). Throws Failure;
-        on failure a regular OUTPUT and the state file are left as they were. */
+    /** Renders INPUT into OUTPUT (and writes the state block when asked). Throws Failure, or
+        UsageError for a word length the output's format cannot hold; on failure a regular
+        OUTPUT and the state file are left as they were. */
     void run();
 
     /** Files at least this long report progress. */
@@ -43,13 +48,20 @@ public:
     static constexpr int chunkFrames = 65536;
 
 private:
-    AudioContainer chooseOutputContainer (AudioContainer inputContainer) const;
-    void checkNonFiniteSamples();
-    void applySettings (VantorelProcessor& processor) const;
-    static void restoreState (VantorelProcessor& processor, const juce::File& stateFile);
-    void checkWrittenFile (const juce::File& file, const AudioFileFormat& expected) const;
+    struct Scan;
+
+    AudioFileFormat chooseOutputFormat (const AudioFileFormat& input) const;
+    std::unique_ptr<OutputTarget> openState (const OutputTarget& output) const;
+    void prepare (VantorelProcessor& processor, const AudioFileFormat& input) const;
+    /** Returns the frames rendered. */
+    int64_t render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer, Scan& scan);
+    void reportScan (const Scan& scan, const AudioFileFormat& input, int64_t clipped,
+                     const AudioFileFormat& output) const;
+    void checkWrittenFile (int descriptor, const AudioFileFormat& expected, const std::string& description) const;
+    static void writeState (VantorelProcessor& processor, OutputTarget& state);
 
     RenderOptions options;
+    std::string input;
     ProgressCallback progress;
     WarningCallback warning;
 };

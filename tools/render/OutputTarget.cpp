@@ -2,9 +2,10 @@
 
 #include "InterruptCleanup.h"
 #include "RenderFailure.h"
+#include "TemporaryFile.h"
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,122 +14,40 @@
 namespace
 {
 /** Follows a chain of symlinks to the path that holds the bytes (which need not exist yet). */
-juce::File followLinks (juce::File file, const juce::String& what)
+std::string followLinks (std::string path, const std::string& what)
 {
     for (int hop = 0; hop < 40; ++hop)
     {
-        const auto target = file.getNativeLinkedTarget();
-        if (target.isEmpty())
-            return file;
+        std::vector<char> target (PATH_MAX + 1);
+        const auto length = ::readlink (path.c_str(), target.data(), target.size() - 1);
+        if (length < 0)
+            return path;
 
-        file = file.getSiblingFile (target);
+        const std::string next (target.data(), (size_t) length);
+        path = next.front() == '/' ? next : TemporaryFile::folderOf (path) + "/" + next;
     }
 
-    failRender ("cannot write " + what + " " + quoted (file) + ": too many levels of symbolic links");
+    failRender ("cannot write " + what + " " + quoted (path) + ": too many levels of symbolic links");
 }
 
-juce::String systemError (int number)
+bool writeAll (int descriptor, const char* bytes, size_t count)
 {
-    return juce::String (std::strerror (number)).toLowerCase();
+    while (count > 0)
+    {
+        const auto written = ::write (descriptor, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= (size_t) written;
+    }
+    return true;
 }
 } // namespace
 
-/** A file descriptor as a JUCE stream, buffered, that remembers its first error. */
-class OutputTarget::DescriptorStream final : public juce::OutputStream
-{
-public:
-    DescriptorStream (int fileDescriptor, bool closeWhenDone)
-        : descriptor (fileDescriptor)
-        , owned (closeWhenDone)
-    {
-        buffer.reserve (bufferSize);
-    }
-
-    ~DescriptorStream() override { close(); }
-
-    bool write (const void* data, size_t numBytes) override
-    {
-        const auto* bytes = static_cast<const char*> (data);
-
-        if (numBytes >= bufferSize)
-        {
-            flush();
-            return writeThrough (bytes, numBytes) && error == 0;
-        }
-
-        if (buffer.size() + numBytes > bufferSize)
-            flush();
-
-        buffer.insert (buffer.end(), bytes, bytes + numBytes);
-        position += (juce::int64) numBytes;
-        return error == 0;
-    }
-
-    void flush() override
-    {
-        const auto pending = buffer.size();
-        position -= (juce::int64) pending;
-        writeThrough (buffer.data(), pending);
-        buffer.clear();
-    }
-
-    bool setPosition (juce::int64 newPosition) override
-    {
-        flush();
-        if (error != 0 || ::lseek (descriptor, (off_t) newPosition, SEEK_SET) < 0)
-            return false;
-        position = newPosition;
-        return true;
-    }
-
-    juce::int64 getPosition() override { return position; }
-
-    /** Flushes and closes; the first error seen, or 0. */
-    int close()
-    {
-        if (descriptor < 0)
-            return error;
-
-        flush();
-        if (owned && ::close (descriptor) != 0 && error == 0)
-            error = errno;
-        descriptor = -1;
-        return error;
-    }
-
-    int getError() const noexcept { return error; }
-
-private:
-    bool writeThrough (const char* bytes, size_t numBytes)
-    {
-        while (numBytes > 0 && error == 0)
-        {
-            const auto written = ::write (descriptor, bytes, numBytes);
-
-            if (written < 0)
-            {
-                if (errno != EINTR)
-                    error = errno;
-                continue;
-            }
-
-            bytes += written;
-            numBytes -= (size_t) written;
-            position += written;
-        }
-        return error == 0;
-    }
-
-    static constexpr size_t bufferSize = 1 << 16;
-    int descriptor;
-    const bool owned;
-    std::vector<char> buffer;
-    juce::int64 position = 0;
-    int error = 0;
-};
-
-OutputTarget::OutputTarget (const juce::File& path, bool standardOutput, juce::String whatItIs)
-    : requestedPath (path)
+OutputTarget::OutputTarget (std::string path, bool standardOutput, std::string whatItIs)
+    : requestedPath (std::move (path))
     , toStandardOutput (standardOutput)
     , what (std::move (whatItIs))
 {
@@ -147,22 +66,14 @@ OutputTarget::OutputTarget (const juce::File& path, bool standardOutput, juce::S
     struct stat info
     {
     };
-    targetExists = ::stat (resolvedPath.getFullPathName().toRawUTF8(), &info) == 0;
+    targetExists = ::stat (resolvedPath.c_str(), &info) == 0;
 
     if (targetExists && S_ISDIR (info.st_mode))
         failRender ("cannot write " + describe() + ": it is a folder");
 
     regular = !targetExists || S_ISREG (info.st_mode);
-
-    if (!regular)
-        return;
-
-    if (!resolvedPath.getParentDirectory().isDirectory())
-        failRender ("cannot write " + describe() + ": its folder does not exist");
-
-    // Replacing it by a rename would get past a read-only file; refuse as a copy would.
-    if (targetExists && ::access (resolvedPath.getFullPathName().toRawUTF8(), W_OK) != 0)
-        failRender ("cannot write " + describe() + ": it is read-only");
+    if (regular)
+        checkRegularTarget();
 
     if (targetExists)
     {
@@ -172,58 +83,70 @@ OutputTarget::OutputTarget (const juce::File& path, bool standardOutput, juce::S
     }
 }
 
+void OutputTarget::checkRegularTarget()
+{
+    struct stat folder
+    {
+    };
+    if (::stat (TemporaryFile::folderOf (resolvedPath).c_str(), &folder) != 0 || !S_ISDIR (folder.st_mode))
+        failRender ("cannot write " + describe() + ": its folder does not exist");
+
+    // Replacing it by a rename would get past a read-only file; refuse as a copy would.
+    if (targetExists && ::access (resolvedPath.c_str(), W_OK) != 0)
+        failRender ("cannot write " + describe() + ": it is read-only");
+}
+
 OutputTarget::~OutputTarget()
 {
-    if (stream != nullptr)
-        stream->close();
-    discardTemporary();
-}
+    if (descriptor >= 0)
+        ::close (descriptor);
 
-juce::String OutputTarget::describe() const
-{
-    return what + " " + (toStandardOutput ? juce::String ("(standard output)") : quoted (requestedPath));
-}
-
-juce::OutputStream& OutputTarget::open()
-{
-    jassert (stream == nullptr);
-
-    if (toStandardOutput)
+    if (!namedTemporary.empty())
     {
-        stream = std::make_unique<DescriptorStream> (STDOUT_FILENO, false);
-        workingFile = juce::File();
-        return *stream;
+        ::unlink (namedTemporary.c_str());
+        InterruptCleanup::forget (namedTemporary);
     }
+}
 
+std::string OutputTarget::describe() const
+{
+    return what + " " + (toStandardOutput ? std::string ("(standard output)") : quoted (requestedPath));
+}
+
+int OutputTarget::open()
+{
     if (!regular)
-    {
-        // O_TRUNC means nothing to a device or FIFO; a FIFO waits here for its reader.
-        const int descriptor = ::open (resolvedPath.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            failRender ("cannot write " + describe() + ": " + systemError (errno));
+        descriptor = TemporaryFile::openScratch();
+    else
+        descriptor = openTemporary();
 
-        stream = std::make_unique<DescriptorStream> (descriptor, true);
-        workingFile = resolvedPath;
-        return *stream;
-    }
-
-    // Hidden, beside the target, so the final move is a rename on the same disk.
-    auto pattern = resolvedPath.getParentDirectory()
-                       .getChildFile ("." + resolvedPath.getFileName() + ".XXXXXX")
-                       .getFullPathName()
-                       .toStdString();
-    const int descriptor = ::mkostemp (pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
         failRender ("cannot write " + describe() + ": " + systemError (errno));
 
-    workingFile = juce::File (juce::String::fromUTF8 (pattern.c_str()));
-    temporaryPending = true;
-    InterruptCleanup::watch (workingFile);
-    stream = std::make_unique<DescriptorStream> (descriptor, true);
+    if (regular)
+        keepPermissions (descriptor);
+    return descriptor;
+}
 
+int OutputTarget::openTemporary()
+{
+    // In the target's folder, so that the final move is a rename on the same disk.
+    const auto folder = TemporaryFile::folderOf (resolvedPath);
+    const int unnamed = TemporaryFile::openUnnamed (folder);
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return unnamed;
+
+    const int named = TemporaryFile::createNamed (folder, namedTemporary);
+    if (named >= 0)
+        InterruptCleanup::watch (namedTemporary);
+    return named;
+}
+
+void OutputTarget::keepPermissions (int file) const
+{
     // The file that replaces an existing one keeps its permissions and, where allowed, its owner;
     // a new one gets what the umask gives any new file.
-    mode_t mode = existingMode;
+    auto mode = (mode_t) existingMode;
     if (!targetExists)
     {
         const auto mask = ::umask (0);
@@ -231,46 +154,62 @@ juce::OutputStream& OutputTarget::open()
         mode = 0666 & ~mask;
     }
     if (targetExists && ::geteuid() == 0)
-        (void) ::fchown (descriptor, existingOwner, existingGroup);
-    ::fchmod (descriptor, mode);
-
-    return *stream;
-}
-
-void OutputTarget::checkWritten()
-{
-    if (stream != nullptr && stream->getError() != 0)
-        failRender ("cannot write " + describe() + ": " + systemError (stream->getError()));
-}
-
-void OutputTarget::close()
-{
-    jassert (stream != nullptr);
-
-    if (const int error = stream->close(); error != 0)
-        failRender ("cannot write " + describe() + ": " + systemError (error));
+        (void) ::fchown (file, existingOwner, existingGroup);
+    ::fchmod (file, mode);
 }
 
 void OutputTarget::commit()
 {
-    close();
-
-    if (!temporaryPending)
-        return;
-
-    if (::rename (workingFile.getFullPathName().toRawUTF8(), resolvedPath.getFullPathName().toRawUTF8()) != 0)
-        failRender ("cannot write " + describe() + ": it could not be replaced (" + systemError (errno) + ")");
-
-    InterruptCleanup::forget (workingFile);
-    temporaryPending = false;
+    if (regular)
+        renameIntoPlace();
+    else
+        copyIntoTarget();
 }
 
-void OutputTarget::discardTemporary()
+void OutputTarget::renameIntoPlace()
 {
-    if (!temporaryPending)
-        return;
+    if (namedTemporary.empty())
+    {
+        // A name only now, for as long as the rename takes.
+        namedTemporary = TemporaryFile::link (descriptor, TemporaryFile::folderOf (resolvedPath));
+        if (namedTemporary.empty())
+            failRender ("cannot write " + describe() + ": " + systemError (errno));
+        InterruptCleanup::watch (namedTemporary);
+    }
 
-    ::unlink (workingFile.getFullPathName().toRawUTF8());
-    InterruptCleanup::forget (workingFile);
-    temporaryPending = false;
+    if (::rename (namedTemporary.c_str(), resolvedPath.c_str()) != 0)
+        failRender ("cannot write " + describe() + ": it could not be replaced (" + systemError (errno) + ")");
+
+    InterruptCleanup::forget (namedTemporary);
+    namedTemporary.clear();
+}
+
+void OutputTarget::copyIntoTarget()
+{
+    // O_TRUNC means nothing to a device or FIFO; a FIFO waits here for its reader.
+    const int target = toStandardOutput ? STDOUT_FILENO : ::open (resolvedPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (target < 0)
+        failRender ("cannot write " + describe() + ": " + systemError (errno));
+
+    std::vector<char> buffer (1 << 20);
+    int error = ::lseek (descriptor, 0, SEEK_SET) < 0 ? errno : 0;
+
+    while (error == 0)
+    {
+        const auto got = ::read (descriptor, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            error = got < 0 ? errno : 0;
+            break;
+        }
+        if (!writeAll (target, buffer.data(), (size_t) got))
+            error = errno != 0 ? errno : EIO;
+    }
+
+    if (target != STDOUT_FILENO && ::close (target) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        failRender ("cannot write " + describe() + ": " + systemError (error));
 }

@@ -2,66 +2,55 @@
 
 #include "FileIdentity.h"
 
-#include <juce_core/juce_core.h>
-
-#include <memory>
+#include <string>
 
 /** Where one of the renderer's files goes, as a careful command-line tool treats it:
-    - a regular file (or a name that does not exist yet) is written to a hidden temporary beside
-      it and renamed over it only by commit(), so a failed render leaves it as it was; the new
-      file keeps the old one's permissions (and owner, where that may be set);
-    - a device, a FIFO or standard output ("-") is written directly, as sox does: no temporary,
-      no rename, and the device stays a device;
+    - a regular file (or a name that does not exist yet) is written to an unnamed temporary in
+      its folder and given the name only by commit(), so a failed or killed render leaves it as
+      it was; the new file keeps the old one's permissions (and owner, where that may be set);
+    - a device, a FIFO or standard output ("-") stays what it is: the finished file is written
+      into it by commit(), from a scratch file, since a file's header is complete only at its end;
     - a symlink is followed: its target gets the bytes and the link stays a link.
-    Throws RenderFailure; an uncommitted temporary is removed when the target goes. */
+    Throws RenderFailure; an uncommitted temporary goes with the target. */
 class OutputTarget
 {
 public:
     /** Resolves the path and checks it can be written; nothing is created yet. what names the
         file in messages ("output", "state"). */
-    OutputTarget (const juce::File& path, bool standardOutput, juce::String what);
+    OutputTarget (std::string path, bool standardOutput, std::string what);
     ~OutputTarget();
+
+    OutputTarget (const OutputTarget&) = delete;
+    OutputTarget& operator= (const OutputTarget&) = delete;
 
     /** The file the bytes end up in, for telling it apart from the input. */
     const FileIdentity& getIdentity() const noexcept { return identity; }
 
-    /** A regular file, read back and renamed into place; otherwise written straight through. */
-    bool isRegularFile() const noexcept { return regular; }
+    /** Creates the file the render is written into and returns its descriptor, open for
+        reading and writing and seekable; it stays open until the target goes. */
+    int open();
 
-    /** The file being written: the temporary for a regular file. */
-    const juce::File& getWorkingFile() const noexcept { return workingFile; }
-
-    /** Creates the temporary or opens the device; the stream stays valid until commit. */
-    juce::OutputStream& open();
-
-    /** Throws, naming the target, when the stream has failed so far. */
-    void checkWritten();
-
-    /** Flushes and closes the file; throws when anything failed to reach it. */
-    void close();
-
-    /** A regular file's temporary replaces the target (after close). */
+    /** The finished file takes the target's place. */
     void commit();
 
-    juce::String describe() const;
+    std::string describe() const;
 
 private:
-    class DescriptorStream;
+    void checkRegularTarget();
+    int openTemporary();
+    void keepPermissions (int descriptor) const;
+    void renameIntoPlace();
+    void copyIntoTarget();
 
-    void discardTemporary();
-
-    const juce::File requestedPath;
+    const std::string requestedPath;
     const bool toStandardOutput;
-    const juce::String what;
-    juce::File resolvedPath; // symlinks followed
-    juce::File workingFile;
+    const std::string what;
+    std::string resolvedPath; // symlinks followed
     FileIdentity identity;
     bool regular = false;
     bool targetExists = false;
     unsigned int existingMode = 0;
     unsigned int existingOwner = 0, existingGroup = 0;
-    std::unique_ptr<DescriptorStream> stream;
-    bool temporaryPending = false;
-
-    JUCE_DECLARE_NON_COPYABLE (OutputTarget)
+    int descriptor = -1;
+    std::string namedTemporary; // only where no unnamed file could be made
 };

@@ -1,256 +1,420 @@
 #include "RenderOptions.h"
 
+#include "BandTable.h"
 #include "Parameters.h"
+#include "PluginIdentity.h"
+#include "StateReader.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
 
 namespace
 {
 namespace params = vantorel::parameters;
-using UsageError = RenderOptions::UsageError;
+using WordLength = OutputFormat::WordLength;
 
-[[noreturn]] void fail (const juce::String& message)
+const std::string stereoOption = params::ids[params::stereo];
+const std::string bypassOption = params::ids[params::bypass];
+
+[[noreturn]] void fail (const std::string& message)
 {
-    throw UsageError (message.toStdString());
+    throw UsageError (message);
 }
 
-int bandIndexFor (const juce::String& name)
+int bandIndexFor (const std::string& name)
 {
-    for (int band = 0; band < params::stereo; ++band)
-        if (name == params::ids[(size_t) band])
-            return band;
+    for (size_t band = 0; band < vantorel::bandTable.size(); ++band)
+        if (name == vantorel::bandTable[band].id)
+            return (int) band;
 
     return -1;
 }
 
 /** The whole text must be a finite decimal number: "1.5", "-2", "+0.25". */
-double parseNumber (const juce::String& option, const juce::String& text)
+double parseNumber (const std::string& option, const std::string& text)
 {
-    const auto utf8 = text.toStdString();
     char* end = nullptr;
     errno = 0;
-    const double value = std::strtod (utf8.c_str(), &end);
+    const double value = std::strtod (text.c_str(), &end);
 
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || errno == ERANGE || !std::isfinite (value) ||
-        text.containsAnyOf ("xXnNiI")) // no hexadecimal, nan or inf spellings
+    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite (value) ||
+        text.find_first_of ("xXnNiI") != std::string::npos) // no hexadecimal, nan or inf spellings
         fail ("--" + option + " needs a number, not \"" + text + "\"");
 
     return value;
 }
 
-float parseDecibels (const juce::String& option, const juce::String& text)
+std::string decibels (float value)
+{
+    std::ostringstream text;
+    text.precision (1);
+    text << std::fixed << value;
+    return text.str();
+}
+
+float parseDecibels (const std::string& option, const std::string& text)
 {
     const double value = parseNumber (option, text);
 
     if (value < params::minDecibels || value > params::maxDecibels)
-        fail ("--" + option + " " + text + " is out of range (" + juce::String (params::minDecibels, 1) + " to " +
-              juce::String (params::maxDecibels, 1) + " dB)");
+        fail ("--" + option + " " + text + " is out of range (" + decibels (params::minDecibels) + " to " +
+              decibels (params::maxDecibels) + " dB)");
 
     return (float) value;
 }
 
-int parseBlockSize (const juce::String& text)
+int parseWholeNumber (const std::string& option, const std::string& text, int lowest, int highest)
 {
-    const double value = parseNumber ("block", text);
+    const double value = parseNumber (option, text);
 
-    if (value != std::floor (value) || value < RenderOptions::minBlockSize || value > RenderOptions::maxBlockSize)
-        fail ("--block " + text + " must be a whole number from " + juce::String (RenderOptions::minBlockSize) +
-              " to " + juce::String (RenderOptions::maxBlockSize));
+    if (value != std::floor (value) || value < lowest || value > highest)
+        fail ("--" + option + " " + text + " must be a whole number from " + std::to_string (lowest) + " to " +
+              std::to_string (highest));
 
     return (int) value;
 }
 
-int parseStereo (const juce::String& text)
+int parseWord (const std::string& option, const std::string& text, const std::vector<std::string>& words,
+               const std::string& choices)
 {
-    const juce::StringArray words {"both", "mid", "side"};
-    const int index = words.indexOf (text, true);
+    for (size_t i = 0; i < words.size(); ++i)
+        if (strcasecmp (text.c_str(), words[i].c_str()) == 0)
+            return (int) i;
 
-    if (index < 0)
-        fail ("--stereo takes both, mid or side, not \"" + text + "\"");
-
-    return index;
+    fail ("--" + option + " takes " + choices + ", not \"" + text + "\"");
 }
 
-bool parseSwitch (const juce::String& option, const juce::String& text)
+WordLength parseBits (const std::string& text)
 {
-    if (text.equalsIgnoreCase ("on"))
-        return true;
-    if (text.equalsIgnoreCase ("off"))
-        return false;
-
-    fail ("--" + option + " takes on or off, not \"" + text + "\"");
+    const WordLength lengths[] = {WordLength::int16, WordLength::int24, WordLength::int32, WordLength::float32};
+    return lengths[parseWord ("bits", text, {"16", "24", "32", "float"}, "16, 24, 32 or float")];
 }
 
-juce::File fileFrom (const juce::String& path)
+bool isFlag (const std::string& name)
 {
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    return name == "replace-non-finite" || name == "no-dither" || name == "quiet" || name == "help" ||
+           name == "version";
+}
+
+bool takesValue (const std::string& name)
+{
+    return bandIndexFor (name) >= 0 || name == stereoOption || name == bypassOption || name == "state" ||
+           name == "save-state" || name == "block" || name == "bits" || name == "out-dir" || name == "jobs";
 }
 
 RenderOptions::Setting parameterSetting (const char* id, float plainValue)
 {
     RenderOptions::Setting setting;
-    setting.kind = RenderOptions::Setting::Kind::parameter;
     setting.parameterId = id;
     setting.plainValue = plainValue;
     return setting;
 }
-} // namespace
 
-RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
+class Parser
 {
-    RenderOptions options;
-    juce::StringArray positional;
-    bool optionsEnded = false;
+public:
+    explicit Parser (const std::vector<std::string>& argumentsToRead)
+        : arguments (argumentsToRead)
+    {
+    }
 
-    for (int i = 0; i < arguments.size(); ++i)
+    RenderOptions run()
+    {
+        for (size_t i = 0; i < arguments.size() && !options.helpRequested && !options.versionRequested; ++i)
+            readArgument (i);
+
+        if (!options.helpRequested && !options.versionRequested)
+            placePositional();
+        return options;
+    }
+
+private:
+    void readArgument (size_t& i)
     {
         const auto& argument = arguments[i];
 
         // After "--" every word is a file name, even one that starts with a dash.
-        if (optionsEnded)
-        {
-            positional.add (argument);
-            continue;
-        }
-
-        if (argument == "--")
-        {
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-')
+            positional.push_back (argument);
+        else if (argument == "--")
             optionsEnded = true;
-            continue;
-        }
-
-        if (argument == "--help" || argument == "-h")
-        {
+        else if (argument == "-h")
             options.helpRequested = true;
-            return options;
-        }
-
-        if (!argument.startsWith ("-") || argument == "-")
-        {
-            positional.add (argument);
-            continue;
-        }
-
-        if (!argument.startsWith ("--"))
+        else if (argument == "-q")
+            options.quiet = true;
+        else if (argument.rfind ("--", 0) != 0)
             fail ("unknown option " + argument + " (see --help)");
+        else
+            readOption (argument.substr (2), i);
+    }
 
-        // --name value, or --name=value
-        auto name = argument.substring (2);
-        juce::String value;
-        bool hasValue = false;
-
-        if (name.containsChar ('='))
+    /** --name value, or --name=value */
+    void readOption (std::string name, size_t& i)
+    {
+        std::string value;
+        const auto equals = name.find ('=');
+        const bool hasValue = equals != std::string::npos;
+        if (hasValue)
         {
-            value = name.fromFirstOccurrenceOf ("=", false, false);
-            name = name.upToFirstOccurrenceOf ("=", false, false);
-            hasValue = true;
+            value = name.substr (equals + 1);
+            name = name.substr (0, equals);
         }
 
-        if (name == "replace-non-finite")
+        if (isFlag (name))
         {
             if (hasValue)
-                fail ("--replace-non-finite takes no value");
-            options.replaceNonFinite = true;
-            continue;
+                fail ("--" + name + " takes no value");
+            applyFlag (name);
+            return;
         }
 
-        const bool known = bandIndexFor (name) >= 0 || name == "stereo" || name == "bypass" || name == "state" ||
-                           name == "save-state" || name == "block";
-
-        if (!known)
+        if (!takesValue (name))
             fail ("unknown option --" + name + " (see --help)");
 
         if (!hasValue)
         {
             if (i + 1 >= arguments.size())
                 fail ("--" + name + " needs a value");
-
             value = arguments[++i];
         }
 
-        if (value.isEmpty())
+        if (value.empty())
             fail ("--" + name + " needs a value");
 
-        if (const int band = bandIndexFor (name); band >= 0)
-            options.settings.push_back (parameterSetting (params::ids[(size_t) band], parseDecibels (name, value)));
-        else if (name == "stereo")
-            options.settings.push_back (parameterSetting (params::ids[params::stereo], (float) parseStereo (value)));
-        else if (name == "bypass")
-            options.settings.push_back (
-                parameterSetting (params::ids[params::bypass], parseSwitch (name, value) ? 1.0f : 0.0f));
-        else if (name == "state")
-        {
-            Setting setting;
-            setting.kind = Setting::Kind::stateFile;
-            setting.stateFile = fileFrom (value);
-            options.settings.push_back (setting);
-        }
-        else if (name == "save-state")
-        {
-            options.saveStateIsStandardOutput = value == "-";
-            options.saveStateFile = options.saveStateIsStandardOutput ? juce::File() : fileFrom (value);
-        }
-        else if (name == "block")
-            options.blockSize = parseBlockSize (value);
+        applyValue (name, value);
+        if (name != "out-dir" && name != "jobs")
+            options.renderArguments.push_back ("--" + name + "=" + value);
     }
 
-    if (positional.size() < 2)
-        fail (positional.isEmpty() ? "missing INPUT and OUTPUT (see --help)" : "missing OUTPUT (see --help)");
-    if (positional.size() > 2)
-        fail ("unexpected argument \"" + positional[2] + "\" (see --help)");
+    void applyFlag (const std::string& name)
+    {
+        if (name == "help")
+            options.helpRequested = true;
+        else if (name == "version")
+            options.versionRequested = true;
+        else if (name == "quiet")
+            options.quiet = true;
+        else
+        {
+            options.replaceNonFinite = options.replaceNonFinite || name == "replace-non-finite";
+            options.dither = options.dither && name != "no-dither";
+            options.renderArguments.push_back ("--" + name);
+        }
+    }
 
-    options.input = fileFrom (positional[0]);
-    options.outputIsStandardOutput = positional[1] == "-";
-    if (!options.outputIsStandardOutput)
-        options.output = fileFrom (positional[1]);
-    return options;
+    void applyValue (const std::string& name, const std::string& value)
+    {
+        auto& settings = options.settings;
+
+        if (const int band = bandIndexFor (name); band >= 0)
+            settings.push_back (parameterSetting (vantorel::bandTable[(size_t) band].id, parseDecibels (name, value)));
+        else if (name == stereoOption)
+            settings.push_back (
+                parameterSetting (params::ids[params::stereo],
+                                  (float) parseWord (name, value, {"both", "mid", "side"}, "both, mid or side")));
+        else if (name == bypassOption)
+            settings.push_back (parameterSetting (params::ids[params::bypass],
+                                                  (float) parseWord (name, value, {"off", "on"}, "on or off")));
+        else if (name == "state")
+        {
+            RenderOptions::Setting setting;
+            setting.kind = RenderOptions::Setting::Kind::stateFile;
+            setting.stateFile = value;
+            settings.push_back (setting);
+        }
+        else
+            applyFileOption (name, value);
+    }
+
+    void applyFileOption (const std::string& name, const std::string& value)
+    {
+        if (name == "save-state")
+            options.saveStateFile = value;
+        else if (name == "block")
+            options.blockSize =
+                parseWholeNumber (name, value, RenderOptions::minBlockSize, RenderOptions::maxBlockSize);
+        else if (name == "bits")
+            options.bits = parseBits (value);
+        else if (name == "out-dir")
+            options.outDir = value;
+        else if (name == "jobs")
+            options.jobs = parseWholeNumber (name, value, 1, RenderOptions::maxJobs);
+    }
+
+    void placePositional()
+    {
+        if (options.isBatch())
+        {
+            if (positional.empty())
+                fail ("missing INPUT (see --help)");
+            for (const auto& input : positional)
+                if (input == "-")
+                    fail ("standard input (\"-\") cannot be one of a batch's inputs");
+            if (options.wantsState())
+                fail ("--save-state takes the settings of one render; give it without --out-dir");
+            options.inputs = positional;
+            return;
+        }
+
+        if (options.jobs != 0)
+            fail ("--jobs sets the renders of a batch at a time; give it with --out-dir");
+        if (positional.size() < 2)
+            fail (positional.empty() ? "missing INPUT and OUTPUT (see --help)" : "missing OUTPUT (see --help)");
+        if (positional.size() > 2)
+            fail ("unexpected argument \"" + positional[2] + "\" (see --help, or --out-dir for many files)");
+
+        options.inputs = {positional[0]};
+        options.output = positional[1];
+    }
+
+    const std::vector<std::string>& arguments;
+    RenderOptions options;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+};
+} // namespace
+
+RenderOptions RenderOptions::parse (const std::vector<std::string>& arguments)
+{
+    return Parser (arguments).run();
 }
 
-juce::String RenderOptions::helpText()
+std::string RenderOptions::versionText()
 {
-    return R"(Usage: vantorel-render INPUT OUTPUT [options]
+    return std::string ("vantorel-render ") + vantorel::identity::versionString + "\n";
+}
 
-Runs an audio file through the Vantorel KS-250 processor offline, the way a host
-would: at the file's sample rate, block by block, mono or stereo.
+namespace
+{
+std::string shapeOf (const vantorel::BandSpec& band)
+{
+    const auto hertz = band.frequency;
+    std::ostringstream where;
+    if (hertz < 1000.0)
+        where << hertz << " Hz";
+    else
+        where << hertz / 1000.0 << " kHz";
 
-INPUT is read as WAV, AIFF or FLAC. OUTPUT is written in the format its extension
-names (.wav, .aif/.aiff, .flac), or in the input's format when it has no
-extension, with the input's sample format and bit depth (integer or floating
-point, 8 to 32 bits) where that format holds them; FLAC holds no floating point,
-so float input becomes 24-bit FLAC. A regular OUTPUT file appears only when the
-whole file has been processed, keeping the permissions of the file it replaces;
-an existing OUTPUT is left as it was when anything fails. A symlink is followed.
-A device or FIFO is written directly, and "-" writes to standard output.
+    switch (band.type)
+    {
+        case vantorel::BandType::lowShelf:
+            return "low shelf at " + where.str();
+        case vantorel::BandType::highShelf:
+            return "high shelf at " + where.str();
+        case vantorel::BandType::bell:
+            break;
+    }
+    return "bell at " + where.str();
+}
+
+/** "  --weight DB    low shelf at 40 Hz", one line per band, the range beside the first. */
+std::string bandLines()
+{
+    std::string lines;
+    for (size_t band = 0; band < vantorel::bandTable.size(); ++band)
+    {
+        auto line = "  --" + std::string (vantorel::bandTable[band].id) + " DB";
+        line.resize (17, ' ');
+        line += shapeOf (vantorel::bandTable[band]);
+        line.resize (43, ' ');
+        line += band == 0 ? "} each " + decibels (params::minDecibels) + " to +" + decibels (params::maxDecibels) +
+                                " dB, default 0"
+                          : "}";
+        lines += line + "\n";
+    }
+    return lines;
+}
+} // namespace
+
+namespace
+{
+const char* const usageText = R"(Usage: vantorel-render INPUT OUTPUT [options]
+       vantorel-render --out-dir DIR [options] INPUT...
+)";
+
+const char* const filesText = R"(INPUT is read through libsndfile: WAV, RF64, W64, AIFF/AIFF-C, FLAC, CAF, Ogg
+Vorbis, Opus and the other formats it knows, in any encoding it decodes. "-"
+reads standard input (taken whole into an unnamed file in $TMPDIR, else /tmp,
+before the render starts). A file whose
+header does not match what it holds (cut short, damaged, sizes that lie) is
+refused with the reason; so are folders, devices and FIFOs given by name.
+
+OUTPUT is written in the format its extension names (.wav, .rf64, .w64, .aif,
+.aiff, .aifc, .flac, .caf, .ogg, .oga, .opus), or in the input's format when it
+has none, with the input's sample format and word length where that format
+holds them (integers of 8 to 32 bits, 32 or 64-bit float); otherwise the
+nearest that keeps the most: FLAC holds integers of at most 24 bits, so float
+and 32-bit input becomes 24-bit FLAC. A .wav becomes RF64 only past 4 GB.
+Samples beyond full scale are clipped on the way into integers, with a
+warning that counts them. Text metadata (WAV LIST/INFO, AIFF, FLAC and Ogg
+comments) and a WAV's broadcast extension (BWF) are copied where the output's
+format holds them.
+
+A regular OUTPUT file appears only when the whole file has been processed and
+checked, keeping the permissions of the file it replaces; until then the
+render goes into an unnamed file in the same folder (or, where the file system
+has none, a hidden ".vantorel-render-XXXXXX" that an interrupted render
+removes), so an existing OUTPUT is left as it was when anything fails. A
+symlink is followed. A device, a FIFO or "-" (standard output) gets the
+finished file written into it once the render is done (it waits in an unnamed
+file in $TMPDIR, else /tmp, meanwhile). OUTPUT is never the input file,
+however it is named (path, symlink or hard link).
 
 Options (applied in the order given, so options after --state override it):
-  --weight DB    low shelf at 40 Hz        } each -3 to +3 dB, default 0
-  --body DB      bell at 120 Hz            }
-  --box DB       bell at 400 Hz            }
-  --voice DB     bell at 1.2 kHz           }
-  --bite DB      bell at 4 kHz             }
-  --air DB       high shelf at 12 kHz      }
-  --stereo MODE  both, mid or side (what the bands act on; default both)
-  --bypass on|off
-                 the ON switch's bypass (default off)
-  --state FILE   restore a saved state block (as --save-state writes it)
-  --save-state FILE
+)";
+
+const char* const otherOptionsText = R"(  --save-state FILE
                  write the state block of the settings used (not over the
-                 input or the output; "-" for standard output)
+                 input or the output; "-" for standard output; one render only)
+  --bits 16|24|32|float
+                 the output's word length (default: as the input, see above)
+  --no-dither    round to 16 bits or fewer without dither; by default such
+                 output gets TPDF dither of +-1 LSB, a fresh sequence per
+                 channel, on every sample that the word length does not hold
+                 exactly (so a 16-bit file at the defaults stays bit-exact)
   --block N      block size handed to the processor, 1 to 8192 (default 512)
   --replace-non-finite
                  replace NaN and infinite input samples by silence, with a
                  warning (without it such a file is refused)
-  --help         show this text
+  --out-dir DIR  render every INPUT into DIR under its own file name (and
+                 format); two inputs of one name are refused before anything
+                 is written, and a failed file does not stop the others
+  --jobs N       renders at a time with --out-dir (default: one per core)
+  -q, --quiet    no progress, only warnings and errors
+  -h, --help     show this text
+  --version      show the version
   --             end of options: what follows are file names
 
-Values may also be written as --name=value.
+Values may also be written as --name=value. Files of ten seconds or more report
+their progress on stderr in steps of 10%; a batch reports the files done.
 
-Exit status: 0 on success, 1 when a file cannot be read, processed or written,
-2 for a command line that cannot be run. Errors are one line on stderr.
+Exit status: 0 on success, 1 when a file cannot be read, processed or written
+(in a batch: when any of them could not, after all were tried, with a summary
+of those that failed), 2 for a command line that cannot be run. Errors are one
+line each on stderr.
 
-Example:
+Examples:
   vantorel-render mix.wav mix-eq.wav --air 2 --weight 1.5 --stereo mid
+  vantorel-render --bits 16 master.wav cd.wav
+  vantorel-render --out-dir eq --air 1 album/*.flac
+  sox in.wav -t wav - | vantorel-render - out.flac --box -1
 )";
+} // namespace
+
+std::string RenderOptions::helpText()
+{
+    const std::string product = vantorel::identity::productName;
+    const std::string stateLimit = std::to_string (vantorel::maxStateBytes);
+
+    return std::string (usageText) + "\nRuns audio files through the " + product +
+           " equaliser offline, the way a\nhost would: at the file's sample rate, block by block, mono or stereo.\n\n" +
+           filesText + bandLines() + "  --" + stereoOption +
+           " MODE  both, mid or side (what the bands act on; default both)\n  --" + bypassOption +
+           " on|off\n                 the ON switch's bypass (default off)\n"
+           "  --state FILE   restore a saved state block (as --save-state writes it); a\n"
+           "                 regular file of at most " +
+           stateLimit + " bytes\n" + otherOptionsText;
 }

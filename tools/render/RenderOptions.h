@@ -1,12 +1,14 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "OutputFormat.h"
+#include "UsageError.h"
 
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 /** What vantorel-render was asked to do, read from its command line. Settings keep their
-    command-line order, so anything after --state overrides what the state block says. */
+    command-line order, so anything after --state overrides what the state block says. Paths
+    are kept as the bytes they were given as (a file name need not be UTF-8). */
 struct RenderOptions
 {
     struct Setting
@@ -18,35 +20,41 @@ struct RenderOptions
         };
 
         Kind kind = Kind::parameter;
-        juce::String parameterId;
+        const char* parameterId = nullptr;
         float plainValue = 0.0f;
-        juce::File stateFile;
+        std::string stateFile;
     };
 
-    /** A command line that cannot be run; the message is one line, without the tool's name. */
-    struct UsageError : std::runtime_error
-    {
-        using std::runtime_error::runtime_error;
-    };
+    using UsageError = ::UsageError;
 
-    juce::File input;
-    juce::File output;
-    bool outputIsStandardOutput = false; // OUTPUT was given as "-"
+    std::vector<std::string> inputs; // one without --out-dir; "-" is standard input
+    std::string output;              // "-" is standard output; empty with --out-dir
+    std::string outDir;              // set: a batch, each input rendered into it under its own name
+    int jobs = 0;                    // renders at a time in a batch; 0: one per core
     std::vector<Setting> settings;
-    juce::File saveStateFile; // empty path: no state is written
-    bool saveStateIsStandardOutput = false;
+    std::string saveStateFile; // empty: no state is written; "-" is standard output
     int blockSize = 512;
     bool replaceNonFinite = false;
+    OutputFormat::WordLength bits = OutputFormat::WordLength::asInput;
+    bool dither = true;
+    bool quiet = false;
     bool helpRequested = false;
+    bool versionRequested = false;
 
-    bool wantsState() const { return saveStateIsStandardOutput || saveStateFile != juce::File(); }
+    /** The options of one render as given (all but --out-dir, --jobs and --quiet), each as
+        --name=value, for handing to the render of each file of a batch. */
+    std::vector<std::string> renderArguments;
+
+    bool isBatch() const { return !outDir.empty(); }
+    bool wantsState() const { return !saveStateFile.empty(); }
 
     static constexpr int minBlockSize = 1;
     static constexpr int maxBlockSize = 8192;
+    static constexpr int maxJobs = 256;
 
-    /** Reads the arguments after the program name. Relative paths are taken from the
-        current working directory. Throws UsageError. */
-    static RenderOptions parse (const juce::StringArray& arguments);
+    /** Reads the arguments after the program name. Throws UsageError. */
+    static RenderOptions parse (const std::vector<std::string>& arguments);
 
-    static juce::String helpText();
+    static std::string helpText();
+    static std::string versionText();
 };

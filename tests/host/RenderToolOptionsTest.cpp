@@ -1,0 +1,430 @@
+// vantorel-render's word lengths, dither, metadata, formats, pipes and batches, run as a user
+// runs it. Files JUCE does not read or write are made and read back through libsndfile.
+
+#include "RenderToolFixture.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace rendertool;
+
+/** An audio file as libsndfile sees it: interleaved samples, full scale 1.0. */
+struct SoundFile
+{
+    int format = 0; // libsndfile's code
+    int channels = 0, rate = 0;
+    std::vector<double> samples;
+    std::map<int, std::string> strings = {};
+    std::string broadcastDescription = {}; // empty: no BWF chunk
+
+    sf_count_t frames() const { return channels == 0 ? 0 : (sf_count_t) samples.size() / channels; }
+};
+
+using BroadcastInfo = SF_BROADCAST_INFO_VAR (1024);
+
+bool writeSoundFile (const juce::File& file, const SoundFile& sound)
+{
+    SF_INFO info {};
+    info.format = sound.format;
+    info.channels = sound.channels;
+    info.samplerate = sound.rate;
+    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    if (out == nullptr)
+        return false;
+
+    for (const auto& [kind, text] : sound.strings)
+        sf_set_string (out, kind, text.c_str());
+    if (!sound.broadcastDescription.empty())
+    {
+        BroadcastInfo bwf {};
+        std::strncpy (bwf.description, sound.broadcastDescription.c_str(), sizeof (bwf.description) - 1);
+        std::strncpy (bwf.originator, "Quietfield tests", sizeof (bwf.originator) - 1);
+        sf_command (out, SFC_SET_BROADCAST_INFO, &bwf, sizeof (bwf));
+    }
+
+    const bool ok = sf_writef_double (out, sound.samples.data(), sound.frames()) == sound.frames();
+    return sf_close (out) == 0 && ok;
+}
+
+SoundFile readSoundFile (const juce::File& file)
+{
+    SoundFile sound;
+    SF_INFO info {};
+    SNDFILE* in = sf_open (file.getFullPathName().toRawUTF8(), SFM_READ, &info);
+    if (in == nullptr)
+        return sound;
+
+    sound.format = info.format;
+    sound.channels = info.channels;
+    sound.rate = info.samplerate;
+    sound.samples.resize ((size_t) (info.frames * info.channels));
+    sound.samples.resize ((size_t) (sf_readf_double (in, sound.samples.data(), info.frames) * info.channels));
+
+    for (const int kind : {SF_STR_TITLE, SF_STR_ARTIST, SF_STR_COMMENT, SF_STR_DATE})
+        if (const char* text = sf_get_string (in, kind))
+            sound.strings[kind] = text;
+
+    BroadcastInfo bwf {};
+    if (sf_command (in, SFC_GET_BROADCAST_INFO, &bwf, sizeof (bwf)) == SF_TRUE)
+        sound.broadcastDescription = bwf.description;
+
+    sf_close (in);
+    return sound;
+}
+
+/** A stereo test signal in libsndfile's interleaved form, rounded to bits (0: as it is). */
+std::vector<double> interleavedMusic (int frames, int bits, double gain = 1.0)
+{
+    auto music = testaudio::musicLike (2, 48000.0, frames);
+    testaudio::quantise (music, bits);
+    std::vector<double> samples;
+    for (int i = 0; i < frames; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            samples.push_back (gain * music.getSample (channel, i));
+    return samples;
+}
+
+double maxDifference (const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size())
+        return INFINITY;
+    double worst = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        worst = std::max (worst, std::abs (a[i] - b[i]));
+    return worst;
+}
+
+// ---- word length, dither and clipping -----------------------------------------------------------
+
+TEST_F (RenderTool, BitsSetsTheWordLength)
+{
+    struct Case
+    {
+        const char* bits;
+        const char* output;
+        int expectedBits;
+        bool floatingPoint;
+    };
+
+    const Case cases[] = {{"16", "a.wav", 16, false},
+                          {"24", "b.aiff", 24, false},
+                          {"32", "c.wav", 32, false},
+                          {"float", "d.wav", 32, true},
+                          {"16", "e.flac", 16, false}};
+
+    const auto input = makeInput ("in.wav", "wav", 24, 2, 48000.0, 0.2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.output);
+        const auto rendered = renderOk (
+            {input.getFullPathName(), (scratch / c.output).getFullPathName(), "--bits", c.bits, "--no-dither"},
+            scratch / c.output);
+        EXPECT_EQ (rendered.bitsPerSample, c.expectedBits);
+        EXPECT_EQ (rendered.floatingPoint, c.floatingPoint);
+    }
+
+    // A 16-bit file asked for 16 bits is left as it is, dither or not.
+    const auto sixteen = makeInput ("cd.wav", "wav", 16, 2, 48000.0, 0.2);
+    const auto same = renderOk ({sixteen.getFullPathName(), (scratch / "cd-out.wav").getFullPathName(), "--bits", "16"},
+                                scratch / "cd-out.wav");
+    EXPECT_TRUE (testaudio::identical (same.samples, testaudio::read (sixteen).samples));
+}
+
+TEST_F (RenderTool, SixteenBitOutputGetsTpdfDitherOfOneStepFreshOnEachChannel)
+{
+    // The same 24-bit signal on both channels, so that any difference between them is the dither's.
+    auto music = testaudio::musicLike (1, 48000.0, 48000);
+    testaudio::quantise (music, 24);
+    juce::AudioBuffer<float> twin (2, music.getNumSamples());
+    twin.copyFrom (0, 0, music, 0, 0, music.getNumSamples());
+    twin.copyFrom (1, 0, music, 0, 0, music.getNumSamples());
+    testaudio::write (scratch / "in.wav", "wav", 24, twin, 48000.0);
+    const auto in = testaudio::readIntegers (scratch / "in.wav");
+
+    struct Statistics
+    {
+        double mean = 0, variance = 0, largest = 0;
+        double channelsDiffer = 0; // the share of frames where left and right differ
+    };
+
+    const auto measure = [&] (const juce::StringArray& extra)
+    {
+        juce::StringArray arguments {(scratch / "in.wav").getFullPathName(), (scratch / "out.wav").getFullPathName(),
+                                     "--bits", "16"};
+        arguments.addArray (extra);
+        renderOk (arguments, scratch / "out.wav");
+        const auto out = testaudio::readIntegers (scratch / "out.wav");
+
+        Statistics s;
+        const auto count = (double) (2 * in[0].size());
+        for (size_t channel = 0; channel < 2; ++channel)
+            for (size_t i = 0; i < in[0].size(); ++i)
+            {
+                const double error = ((double) out[channel][i] - (double) in[channel][i]) / 65536.0; // in 16-bit steps
+                s.mean += error / count;
+                s.variance += error * error / count;
+                s.largest = std::max (s.largest, std::abs (error));
+            }
+        for (size_t i = 0; i < in[0].size(); ++i)
+            s.channelsDiffer += out[0][i] != out[1][i] ? 1.0 / (double) in[0].size() : 0.0;
+        return s;
+    };
+
+    // Rounding alone: an error within half a step, of variance 1/12, the same on both channels.
+    const auto rounded = measure ({"--no-dither"});
+    EXPECT_LE (rounded.largest, 0.5);
+    EXPECT_NEAR (rounded.variance, 1.0 / 12.0, 0.01);
+    EXPECT_EQ (rounded.channelsDiffer, 0.0);
+
+    // Triangular dither of +-1 step on top: below 1.5 steps, unbiased, variance 1/12 + 1/6.
+    const auto dithered = measure ({});
+    EXPECT_LT (dithered.largest, 1.5);
+    EXPECT_NEAR (dithered.mean, 0.0, 0.01);
+    EXPECT_NEAR (dithered.variance, 0.25, 0.015);
+    EXPECT_GT (dithered.channelsDiffer, 0.4) << "the channels share one dither sequence";
+}
+
+TEST_F (RenderTool, SamplesClippedOnTheWayIntoIntegersAreCountedInAWarning)
+{
+    auto music = testaudio::musicLike (2, 48000.0, 4800);
+    for (int i = 0; i < 37; ++i)
+        music.setSample (0, 100 + i, 1.5f);
+    for (int i = 0; i < 5; ++i)
+        music.setSample (1, 2000 + i, -2.0f);
+    testaudio::write (scratch / "hot.wav", "wav", 32, music, 48000.0);
+
+    const auto result = render ({(scratch / "hot.wav").getFullPathName(), (scratch / "hot.flac").getFullPathName()});
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_EQ (result.standardError.trimEnd(),
+               "vantorel-render: warning: clipped 42 sample(s) beyond full scale to fit the 24-bit FLAC output");
+
+    const auto written = testaudio::readIntegers (scratch / "hot.flac");
+    ASSERT_EQ (written.size(), 2u);
+    EXPECT_EQ (written[0][120], 0x7fffff00);
+    EXPECT_EQ (written[1][2002], (int) 0x80000000);
+}
+
+// ---- what is read and written --------------------------------------------------------------------
+
+TEST_F (RenderTool, ReadsTheEncodingsLibsndfileDecodes)
+{
+    struct Case
+    {
+        const char* name;
+        int format;
+        double tolerance; // against libsndfile's own decoding of the input: the output's rounding
+    };
+
+    const Case cases[] = {
+        {"mulaw.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 0.0},
+        {"alaw.aiff", SF_FORMAT_AIFF | SF_FORMAT_ALAW, 0.0},
+        {"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 0.0},
+        {"ima.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 0.0},
+        {"w64.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 0.0},
+        {"caf.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 0.0},
+        {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_24, 0.0},
+        {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, std::ldexp (1.0, -23)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = scratch / c.name;
+        ASSERT_TRUE (writeSoundFile (input, {c.format, 2, 48000, interleavedMusic (9600, 0, 0.9)}));
+        const auto decoded = readSoundFile (input);
+
+        const auto output = scratch / (juce::String (c.name) + "-out.wav");
+        const auto result = render ({input.getFullPathName(), output.getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+        const auto rendered = readSoundFile (output);
+        EXPECT_EQ (rendered.frames(), decoded.frames());
+        EXPECT_LE (maxDifference (rendered.samples, decoded.samples), c.tolerance);
+    }
+}
+
+TEST_F (RenderTool, AnExtensibleWavCutShortIsRefusedLikeAPlainOne)
+{
+    // Most 24-bit WAVs are extensible ones; libsndfile reads what is left of a cut one quietly.
+    const auto whole = scratch / "whole.wav";
+    ASSERT_TRUE (writeSoundFile (whole, {SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, 48000, interleavedMusic (9600, 24)}));
+    juce::MemoryBlock bytes;
+    whole.loadFileAsData (bytes);
+    (scratch / "cut.wav").replaceWithData (bytes.getData(), bytes.getSize() / 2);
+
+    const auto result = render ({(scratch / "cut.wav").getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.standardError.contains ("the file ends before the length its header gives"))
+        << result.standardError;
+    EXPECT_FALSE ((scratch / "out.wav").exists());
+}
+
+TEST_F (RenderTool, WritesEveryContainerItsExtensionNames)
+{
+    struct Case
+    {
+        const char* name;
+        int container;
+        int encoding;
+    };
+
+    const Case cases[] = {{"a.rf64", SF_FORMAT_RF64, SF_FORMAT_PCM_24}, {"b.w64", SF_FORMAT_W64, SF_FORMAT_PCM_24},
+                          {"c.caf", SF_FORMAT_CAF, SF_FORMAT_PCM_24},   {"d.aifc", SF_FORMAT_AIFF, SF_FORMAT_PCM_24},
+                          {"e.ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},   {"f.opus", SF_FORMAT_OGG, SF_FORMAT_OPUS}};
+
+    const auto input = scratch / "in.wav";
+    ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, interleavedMusic (24000, 24)}));
+    const auto original = readSoundFile (input);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto output = scratch / c.name;
+        const auto result = render ({input.getFullPathName(), output.getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+
+        const auto written = readSoundFile (output);
+        EXPECT_EQ (written.format & SF_FORMAT_TYPEMASK, c.container);
+        EXPECT_EQ (written.format & SF_FORMAT_SUBMASK, c.encoding);
+        EXPECT_EQ (written.channels, 2);
+        if (c.container != SF_FORMAT_OGG)
+        {
+            EXPECT_EQ (written.samples, original.samples) << "a lossless container changed the samples";
+        }
+    }
+}
+
+TEST_F (RenderTool, TextMetadataAndBroadcastInfoAreCopied)
+{
+    SoundFile tagged {SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, interleavedMusic (4800, 24)};
+    tagged.strings = {{SF_STR_TITLE, "Slow Water"},
+                      {SF_STR_ARTIST, "Quietfield Ensemble"},
+                      {SF_STR_COMMENT, "take 3"},
+                      {SF_STR_DATE, "2026-12-30"}};
+    tagged.broadcastDescription = "Album master, side A";
+    ASSERT_TRUE (writeSoundFile (scratch / "in.wav", tagged));
+
+    for (const char* name : {"out.wav", "out.flac", "out.aiff"})
+    {
+        SCOPED_TRACE (name);
+        const auto result =
+            render ({(scratch / "in.wav").getFullPathName(), (scratch / name).getFullPathName(), "--air", "1"});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+
+        const auto written = readSoundFile (scratch / name);
+        for (const auto& [kind, text] : tagged.strings)
+        {
+            if (juce::String (name) != "out.aiff" || kind != SF_STR_DATE) // AIFF has no date field
+            {
+                EXPECT_EQ (written.strings.count (kind) != 0 ? written.strings.at (kind) : "", text) << kind;
+            }
+        }
+        if (juce::String (name) == "out.wav")
+        {
+            EXPECT_EQ (written.broadcastDescription, tagged.broadcastDescription);
+        }
+    }
+}
+
+TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
+{
+    for (const char* format : {"wav", "flac", "aiff"})
+    {
+        SCOPED_TRACE (format);
+        const juce::String in = juce::String ("in.") + format, viaFile = juce::String ("file.") + format;
+        makeInput (in, format, 24, 2, 48000.0, 0.5);
+
+        const auto piped = shell ("cat " + in + " | \"$R\" - - --air 1 --box -2 > piped." + format, scratch.get());
+        EXPECT_EQ (piped.exitCode, 0) << describe (piped);
+        EXPECT_TRUE (piped.standardError.isEmpty()) << piped.standardError;
+
+        const auto expected = renderOk (
+            {(scratch / in).getFullPathName(), (scratch / viaFile).getFullPathName(), "--air", "1", "--box", "-2"},
+            scratch / viaFile);
+        const auto got = testaudio::read (scratch / (juce::String ("piped.") + format));
+        EXPECT_EQ (got.formatName, expected.formatName);
+        EXPECT_TRUE (testaudio::identical (got.samples, expected.samples));
+    }
+}
+
+TEST_F (RenderTool, QuietLeavesOutTheProgress)
+{
+    const auto input = makeInput ("long.wav", "wav", 16, 1, 8000.0, 11.0);
+    for (const char* quiet : {"-q", "--quiet"})
+        renderOk ({quiet, input.getFullPathName(), (scratch / "out.wav").getFullPathName()}, scratch / "out.wav");
+}
+
+TEST_F (RenderTool, OutputNamesThatAreNotUtf8OrAsLongAsNamesGoAreWritten)
+{
+    makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.1);
+    const auto longest = juce::String::repeatedString ("n", 251) + ".wav"; // 255 bytes
+
+    for (const juce::String& name : {juce::String ("$'out\\xff\\xfe.wav'"), longest})
+    {
+        SCOPED_TRACE (name);
+        const auto result = shell ("\"$R\" in.wav " + name + " && test -f " + name + " && rm " + name, scratch.get());
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (scratch.names(), juce::StringArray {"in.wav"}) << "a temporary was left behind";
+    }
+}
+
+// ---- batches ---------------------------------------------------------------------------------------
+
+TEST_F (RenderTool, ABatchRendersEachFileIntoTheFolderAndSumsUpTheFailures)
+{
+    (scratch / "album").createDirectory();
+    (scratch / "out").createDirectory();
+    makeInput ("album/one.wav", "wav", 24, 2, 44100.0, 0.3);
+    makeInput ("album/two.flac", "flac", 16, 1, 48000.0, 0.3);
+    (scratch / "album/three.wav").replaceWithText ("not audio");
+    makeInput ("album/four.aiff", "aiff", 16, 2, 44100.0, 0.3);
+
+    const auto result = render ({"--out-dir", "out", "--jobs", "2", "--air", "1.5", "--weight=-1", "album/one.wav",
+                                 "album/two.flac", "album/three.wav", "album/four.aiff"},
+                                scratch.get());
+    EXPECT_EQ (result.exitCode, 1) << describe (result);
+
+    const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
+    EXPECT_EQ (lines[lines.size() - 1], "vantorel-render: error: 1 of 4 files failed: \"album/three.wav\"");
+    EXPECT_TRUE (lines.contains ("vantorel-render: 4 of 4 files done")) << result.standardError;
+    EXPECT_EQ (lines.size(), 6) << result.standardError; // one error, four counts, the summary
+
+    // Every other file is done, each exactly as a render of its own makes it.
+    for (const char* name : {"one.wav", "two.flac", "four.aiff"})
+    {
+        SCOPED_TRACE (name);
+        const auto alone = scratch / (juce::String ("alone-") + name);
+        const auto expected = renderOk ({(scratch / ("album/" + juce::String (name))).getFullPathName(),
+                                         alone.getFullPathName(), "--air", "1.5", "--weight", "-1"},
+                                        alone);
+        EXPECT_TRUE (testaudio::identical (testaudio::read (scratch / ("out/" + juce::String (name))).samples,
+                                           expected.samples));
+    }
+    EXPECT_FALSE ((scratch / "out/three.wav").exists());
+
+    // Quiet: the failure and the summary only.
+    const auto quiet = render ({"-q", "--out-dir", "out", "album/one.wav", "album/three.wav"}, scratch.get());
+    EXPECT_EQ (juce::StringArray::fromLines (quiet.standardError.trimEnd()).size(), 2) << quiet.standardError;
+}
+
+TEST_F (RenderTool, ABatchRefusesTwoInputsOfOneNameBeforeWritingAnything)
+{
+    for (const char* folder : {"a", "b", "out"})
+        (scratch / folder).createDirectory();
+    makeInput ("a/song.wav", "wav", 16, 2, 48000.0, 0.1);
+    makeInput ("b/song.wav", "wav", 16, 2, 48000.0, 0.1);
+    makeInput ("a/other.wav", "wav", 16, 2, 48000.0, 0.1);
+
+    const auto result = render ({"--out-dir", "out", "a/other.wav", "a/song.wav", "b/song.wav"}, scratch.get());
+    EXPECT_EQ (result.exitCode, 2) << describe (result);
+    EXPECT_TRUE (result.standardError.contains ("would both be written to")) << result.standardError;
+    EXPECT_EQ (juce::StringArray::fromLines (result.standardError.trimEnd()).size(), 1);
+    EXPECT_EQ ((scratch / "out").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+} // namespace
