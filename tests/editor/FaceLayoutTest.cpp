@@ -1,13 +1,17 @@
 // Where the face puts its controls at any window size, in both faces, and what they tell a screen reader.
 #include "FaceTestSupport.h"
+#include "FaceTexts.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace
 {
 using namespace face::test;
+using vantorel::numBands;
 
 // The art's rectangles, in design pixels (art.json).
 const std::map<juce::String, juce::Rectangle<float>> design {
@@ -48,7 +52,7 @@ TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
     ASSERT_EQ (w.origin, editor.faceArea().getPosition());
     ASSERT_FLOAT_EQ (w.scale, editor.zoom());
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
     {
         SCOPED_TRACE (i);
         const auto travel = rounded (w, "travel" + juce::String (i));
@@ -89,7 +93,7 @@ TEST (ArtFace, ZOrderIsFadersSelectorOnEjectOverTheBadge)
     OpenFace face;
     auto& editor = *face.editor;
     std::vector<juce::Component*> expected {&editor.getLogoBadge()};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
         expected.push_back (&editor.getFader (i));
     expected.push_back (&editor.getStereoSelector());
     expected.push_back (&editor.getOnButton());
@@ -120,15 +124,15 @@ TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
     const juce::Rectangle<int> content (12, 42, 496, 362);
     const auto x = content.getX(), y = content.getY(), w = content.getWidth(), h = content.getHeight();
     std::vector<juce::Component*> controls {&editor.getStereoSelector(), &editor.getOnButton()};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
         controls.push_back (&editor.getFader (i));
     for (auto* control : controls)
         EXPECT_TRUE (content.contains (control->getBounds())) << control->getTitle();
     EXPECT_EQ (juce::Rectangle<int> (x + w - 140, y, 140, 170), editor.getStereoSelector().getBounds());
     EXPECT_EQ (juce::Rectangle<int> (x + w - 140 + 18, y + h - 84 + 5, 104, 30), editor.getOnButton().getBounds());
 
-    const auto column = (w - 140 - 8) / 6;
-    for (int i = 0; i < 6; ++i)
+    const auto column = (w - 140 - 8) / numBands;
+    for (int i = 0; i < numBands; ++i)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (juce::Rectangle<int> (x + i * column, y + 6, column, h - 40 - 12), editor.getFader (i).getBounds());
@@ -139,6 +143,28 @@ TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
     // The selector's own layout: a knob of 0.46 of the strip's smaller side, a little below the middle.
     const auto& knob = editor.getStereoSelector().getKnob();
     EXPECT_EQ (juce::Rectangle<int> (70 - 32, 85 + 11 - 32, 64, 64), knob.getBounds());
+}
+
+TEST (DrawnFace, LabelsEachFaderWithItsNameInCapitalsOverItsFrequency)
+{
+    const std::pair<const char*, const char*> labels[] = {{"WEIGHT", "40 HZ"},  {"BODY", "120 HZ"}, {"BOX", "400 HZ"},
+                                                          {"VOICE", "1.2 KHZ"}, {"BITE", "4 KHZ"},  {"AIR", "12 KHZ"}};
+    for (size_t i = 0; i < std::size (labels); ++i)
+    {
+        EXPECT_EQ (juce::String (labels[i].first), vantorelui::texts::faderLabel (vantorel::bandTable[i]));
+        EXPECT_EQ (juce::String (labels[i].second), vantorelui::texts::frequencyLabel (vantorel::bandTable[i]));
+    }
+
+    vantorel::BandSpec band {};
+    for (const auto& [hz, text] : {std::pair {2500.0, "2.5 KHZ"},
+                                   {1000.0, "1 KHZ"},
+                                   {16500.0, "16.5 KHZ"},
+                                   {62.5, "62.5 HZ"},
+                                   {100.0, "100 HZ"}})
+    {
+        band.frequency = hz;
+        EXPECT_EQ (juce::String (text), vantorelui::texts::frequencyLabel (band)) << hz;
+    }
 }
 
 TEST (DrawnFace, EachFaderPaintsItsCapWhereItsValueIsAndAClickGlidesIt)
@@ -179,24 +205,26 @@ TEST (Accessibility, EveryControlCarriesItsTitleDescriptionAndHelp)
         const char *title, *description, *help;
     };
     const char* faderHelp = "Double-click for zero; Ctrl-drag for fine moves.";
-    const std::vector<Expected> controls {
-        {&editor.getFader (0), "Weight",
-         "Weight: a gentle low shelf. The felt end of the kick and the bass, without touching the note.", faderHelp},
-        {&editor.getFader (1), "Body", "Body: a wide bell. Body, and the mud that comes with it.", faderHelp},
-        {&editor.getFader (2), "Box", "Box: a wide bell. The thing that makes a mix sound small.", faderHelp},
-        {&editor.getFader (3), "Voice",
-         "Voice: a wide bell where voices and guitars live. The hardest fader to use, and the most useful.", faderHelp},
-        {&editor.getFader (4), "Bite", "Bite: a wide bell. Bite and edge.", faderHelp},
-        {&editor.getFader (5), "Air", "Air: a gentle high shelf. Air, with nothing sharp in it.", faderHelp},
-        {&editor.getStereoSelector().getKnob(), "Stereo",
-         "Which part of the stereo image the six faders move: both, the middle only, or the sides only.",
-         "Which part of the stereo image the six faders move. Both: the whole mix. Mid: only what is in the "
-         "middle. Side: only the width. Click the switch to step, or click a word to go straight there."},
-        {&editor.getOnButton(), "On", "Vantorel in or out. Off is your DAW's bypass, crossfaded so it never clicks.",
-         "On: Vantorel is working, and the lamp is lit. Off is the same switch as your DAW's bypass, crossfaded "
-         "so it never clicks."},
-        {&editor.getEjectButton(), "Eject", "Tries to open the CD tray.", "Eject. The tray has not opened in years."},
-    };
+    std::vector<Expected> controls;
+    for (int i = 0; i < numBands; ++i)
+        controls.push_back ({&editor.getFader (i), vantorel::bandTable[(size_t) i].name,
+                             vantorel::bandTable[(size_t) i].description, faderHelp});
+    EXPECT_STREQ ("Weight: a gentle low shelf. The felt end of the kick and the bass, without touching the note.",
+                  controls[0].description);
+    controls.insert (
+        controls.end(),
+        {
+            {&editor.getStereoSelector().getKnob(), "Stereo",
+             "Which part of the stereo image the six faders move: both, the middle only, or the sides only.",
+             "Which part of the stereo image the six faders move. Both: the whole mix. Mid: only what is in the "
+             "middle. Side: only the width. Click the switch to step, or click a word to go straight there."},
+            {&editor.getOnButton(), "On",
+             "Vantorel in or out. Off is your DAW's bypass, crossfaded so it never clicks.",
+             "On: Vantorel is working, and the lamp is lit. Off is the same switch as your DAW's bypass, crossfaded "
+             "so it never clicks."},
+            {&editor.getEjectButton(), "Eject", "Tries to open the CD tray.",
+             "Eject. The tray has not opened in years."},
+        });
 
     // What a screen reader walks: the editor's accessible children, all the way down.
     juce::StringArray listed;
@@ -237,10 +265,10 @@ TEST (HostControlLookup, EachControlCarriesItsParameterIndex)
     auto& editor = *face.editor;
     const auto index = [] (juce::Component& c) { return (int) c.getProperties()["facetControlParameterIndex"]; };
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
         EXPECT_EQ (i, index (editor.getFader (i)));
-    EXPECT_EQ (6, index (editor.getStereoSelector().getKnob()));
-    EXPECT_EQ (7, index (editor.getOnButton()));
+    EXPECT_EQ (vantorel::parameters::stereo, index (editor.getStereoSelector().getKnob()));
+    EXPECT_EQ (vantorel::parameters::bypass, index (editor.getOnButton()));
 }
 
 } // namespace

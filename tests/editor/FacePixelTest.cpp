@@ -12,7 +12,9 @@ namespace
 {
 using namespace face::test;
 
-const char* const bands[] = {"weight", "body", "box", "voice", "bite", "air"};
+using vantorel::bandTable;
+using vantorel::numBands;
+using Decibels = std::array<float, numBands>; // a value per band, band order
 
 // Where cap i shows at 0 dB on a 1x face: its layout rectangle, less a margin for the shadow's edge.
 juce::Rectangle<int> capPatch (VantorelEditor& editor, int i, float scale = 1.0f)
@@ -34,22 +36,22 @@ protected:
     VantorelEditor& editor = *face.editor;
     juce::Image atRest = facet::test::snapshot (editor);
 
-    void expectCapsAt (const std::array<float, 6>& decibels)
+    void expectCapsAt (const Decibels& decibels)
     {
         const auto shot = facet::test::snapshot (editor);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < numBands; ++i)
         {
             const auto found = verticalShiftOf (atRest, capPatch (editor, i), shot, 50);
-            EXPECT_NEAR (expectedShift (decibels[(size_t) i]), found, 1) << bands[i];
+            EXPECT_NEAR (expectedShift (decibels[(size_t) i]), found, 1) << bandTable[(size_t) i].id;
         }
     }
 };
 
 TEST_F (CapsOnPixels, HostAutomationMovesTheCaps)
 {
-    const std::array<float, 6> values {3.0f, 0.0f, -1.5f, 0.0f, 1.0f, -3.0f};
-    for (int i = 0; i < 6; ++i)
-        hostSets (face.processor, bands[i], values[(size_t) i]);
+    const Decibels values {3.0f, 0.0f, -1.5f, 0.0f, 1.0f, -3.0f};
+    for (int i = 0; i < numBands; ++i)
+        hostSets (face.processor, bandTable[(size_t) i].id, values[(size_t) i]);
     expectCapsAt (values);
 }
 
@@ -113,11 +115,11 @@ TEST (HiDpiFace, TwoTimesDisplayPaintsTheTwoTimesArtInTheSamePlaces)
     }
 
     // Caps follow their faders, whose bounds round at their own scale: within a pixel.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
     {
         const auto patch = capPatch (*one.editor, i, 2.0f)
                                .translated (0, expectedShift (i == 0 ? 3.0f : (i == 2 ? -2.0f : 0.0f), 2.0f));
-        EXPECT_NEAR (0, verticalShiftOf (hiDpi, patch, doubled, 6), 1) << bands[i];
+        EXPECT_NEAR (0, verticalShiftOf (hiDpi, patch, doubled, 6), 1) << bandTable[(size_t) i].id;
     }
 }
 

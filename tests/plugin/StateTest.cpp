@@ -244,7 +244,7 @@ TEST (State, HandWrittenBlocksAreRead)
     processor.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_EQ (getPlain (processor, "weight"), 2.0f);
-    EXPECT_EQ (getPlain (processor, "body"), nonDefault[parameters::body]);
+    EXPECT_EQ (getPlain (processor, "body"), nonDefault[1]);
     EXPECT_EQ (getPlain (processor, "air"), -1.0f);
 }
 

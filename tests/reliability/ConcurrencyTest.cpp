@@ -219,7 +219,7 @@ protected:
             {
                 for (int k = 0; Clock::now() < until; ++k)
                 {
-                    const int band = k % 6;
+                    const int band = k % vantorel::numBands;
                     const float value = gridValue (k * 37 + band);
                     auto& p = parameter (band);
                     p.beginChangeGesture();
@@ -258,7 +258,7 @@ protected:
     {
         const auto saved = settle();
 
-        for (int band = 0; band < 6; ++band)
+        for (int band = 0; band < vantorel::numBands; ++band)
         {
             const auto* id = params::ids[(size_t) band];
             EXPECT_EQ (plain (band), lastBand[(size_t) band].load()) << id;
@@ -272,7 +272,7 @@ protected:
 
     Watchdog watchdog;
     VantorelProcessor processor;
-    std::array<std::atomic<float>, 6> lastBand {};
+    std::array<std::atomic<float>, vantorel::numBands> lastBand {};
     std::atomic<float> lastStereo {0.0f};
     std::atomic<float> lastBypass {0.0f};
 };

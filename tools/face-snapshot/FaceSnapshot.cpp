@@ -6,7 +6,8 @@
 // stands in with its drawn one, or a piece lacks an image. --without leaves out the resources whose
 // names start with <prefix>.
 
-#include "FaceTexts.h"
+#include "BandTable.h"
+#include "Parameters.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
 
@@ -20,21 +21,23 @@ namespace
 {
 constexpr const char* toolName = "face-snapshot";
 
+namespace parameters = vantorel::parameters;
+using parameters::ids;
+
 struct State
 {
     const char* name;
-    std::vector<std::pair<const char*, float>> settings; // parameter id, value in its own units
+    std::vector<std::pair<int, float>> settings; // parameter index, value in its own units
     bool mono = false;
     double secondsAfterEject = -1.0; // when not negative: eject pressed this long before the picture
 };
 
 const State states[] = {
     {"rest", {}},
-    {"faders-moved",
-     {{"weight", 2.5f}, {"body", 1.0f}, {"box", -1.5f}, {"voice", 0.75f}, {"bite", -0.5f}, {"air", -3.0f}}},
-    {"mid", {{"stereo", 1.0f}}},
-    {"side", {{"stereo", 2.0f}}},
-    {"bypassed", {{"bypass", 1.0f}}},
+    {"faders-moved", {{0, 2.5f}, {1, 1.0f}, {2, -1.5f}, {3, 0.75f}, {4, -0.5f}, {5, -3.0f}}},
+    {"mid", {{parameters::stereo, 1.0f}}},
+    {"side", {{parameters::stereo, 2.0f}}},
+    {"bypassed", {{parameters::bypass, 1.0f}}},
     {"mono", {}, true},
     // Inside the judder (0.32 s to 0.72 s after the press): the tray near its furthest out, shaken sideways.
     {"tray-judder", {}, false, 0.4},
@@ -75,12 +78,12 @@ struct OpenFace
         {
             const auto& fader = editor->getFader (i);
             if (fader.isGliding() ||
-                std::abs (fader.getValue() - valueOf (vantorelui::texts::faders[(size_t) i].parameterId)) > 1.0e-4)
+                std::abs (fader.getValue() - valueOf (vantorel::bandTable[(size_t) i].id)) > 1.0e-4)
                 return false;
         }
 
-        if (editor->getOnButton().getToggleState() != (valueOf ("bypass") < 0.5f) ||
-            editor->getStereoSelector().getKnob().choice() != juce::roundToInt (valueOf ("stereo")))
+        if (editor->getOnButton().getToggleState() != (valueOf (ids[parameters::bypass]) < 0.5f) ||
+            editor->getStereoSelector().getKnob().choice() != juce::roundToInt (valueOf (ids[parameters::stereo])))
             return false;
 
         // The drawn face has no tick.
@@ -185,8 +188,8 @@ int main (int argc, char* argv[])
     {
         OpenFace face (art, state.mono);
         face.pumpUntilCaughtUp();
-        for (const auto& [id, value] : state.settings)
-            face.hostSets (id, value);
+        for (const auto& [index, value] : state.settings)
+            face.hostSets (ids[(size_t) index], value);
 
         if (!face.pumpUntilCaughtUp())
             problems.add (juce::String (state.name) + ": the face did not catch up with its parameters");
