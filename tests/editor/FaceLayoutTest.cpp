@@ -1,11 +1,13 @@
 // Where the face puts its controls at any window size, in both faces, and what they tell a screen reader.
+#include "FaceLayout.h"
 #include "FaceTestSupport.h"
 #include "FaceTexts.h"
 
+#include <BinaryData.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <map>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -13,17 +15,13 @@ namespace
 using namespace face::test;
 using vantorel::numBands;
 
-// The art's rectangles, in design pixels (art.json).
-const std::map<juce::String, juce::Rectangle<float>> design {
-    {"travel0", {102.6f, 194.4f, 23.0f, 83.8f}},       {"travel1", {147.4f, 194.4f, 24.1f, 83.8f}},
-    {"travel2", {194.7f, 194.4f, 22.3f, 83.8f}},       {"travel3", {243.1f, 194.4f, 22.3f, 83.8f}},
-    {"travel4", {291.0f, 194.4f, 23.0f, 83.8f}},       {"travel5", {339.9f, 194.4f, 23.4f, 83.8f}},
-    {"cap0", {98.8f, 220.9f, 30.4f, 32.3f}},           {"cap5", {336.2f, 220.3f, 30.8f, 33.4f}},
-    {"selectorHit", {404.3f, 150.2f, 100.9f, 115.0f}}, {"knob", {411.3f, 177.7f, 84.4f, 84.4f}},
-    {"wordBoth", {407.2f, 167.6f, 20.8f, 12.6f}},      {"wordMid", {445.1f, 152.1f, 17.8f, 11.1f}},
-    {"wordSide", {482.2f, 167.6f, 21.5f, 12.6f}},      {"onHit", {436.5f, 278.1f, 31.2f, 48.3f}},
-    {"ejectButton", {442.9f, 376.8f, 50.4f, 25.2f}},
-};
+// The art's rectangles, in design pixels: art.json's, as the face has them built in.
+juce::Rectangle<float> designOf (const juce::String& key)
+{
+    const auto r = vantorelui::layout::builtIn (key);
+    EXPECT_FALSE (r.isEmpty()) << key;
+    return r;
+}
 
 struct Window
 {
@@ -34,7 +32,7 @@ struct Window
 
 juce::Rectangle<int> rounded (const Window& w, const juce::String& key)
 {
-    const auto r = design.at (key);
+    const auto r = designOf (key);
     return {w.origin.x + juce::roundToInt (r.getX() * w.scale), w.origin.y + juce::roundToInt (r.getY() * w.scale),
             juce::roundToInt (r.getWidth() * w.scale), juce::roundToInt (r.getHeight() * w.scale)};
 }
@@ -65,8 +63,10 @@ TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
         EXPECT_FLOAT_EQ ((float) travel.getBottom(), (float) fader.getY() + fader.getPositionOfValue (-3.0));
         EXPECT_TRUE (fader.isDrawnByFace());
     }
-    EXPECT_FLOAT_EQ (w.scale * 32.3f * 0.35f, editor.getFader (0).getGrabRadius());
-    EXPECT_FLOAT_EQ (w.scale * 33.4f * 0.35f, editor.getFader (5).getGrabRadius());
+    for (int i = 0; i < numBands; ++i)
+        EXPECT_FLOAT_EQ (w.scale * designOf ("cap" + juce::String (i)).getHeight() * 0.35f,
+                         editor.getFader (i).getGrabRadius())
+            << i;
 
     auto& selector = editor.getStereoSelector();
     const auto hit = rounded (w, "selectorHit");
@@ -87,6 +87,37 @@ INSTANTIATE_TEST_SUITE_P (Windows, ArtFaceLayout,
                                              Window {1040, 600, {145, 0}, 750.0f / 520.0f}),
                           [] (const auto& param)
                           { return std::to_string (param.param.width) + "x" + std::to_string (param.param.height); });
+
+// A misspelt key would be silently ignored by the face: each key of the art's layout is one the face
+// reads, one the editor base reads, or one carried in the file for reference.
+TEST (ArtFace, ReadsEveryKeyOfItsLayout)
+{
+    using namespace vantorelui::layout;
+    const auto readByFace = [] (std::string_view key)
+    {
+        for (const auto name : namedPlaces)
+            if (key == name)
+                return true;
+        for (const auto prefix : bandPlaces)
+            for (int band = 0; band < numBands; ++band)
+                if (isIndexed (key, prefix, band))
+                    return true;
+        return false;
+    };
+
+    int size = 0;
+    const auto* text = VantorelArt::getNamedResource ("art_json", size);
+    ASSERT_NE (nullptr, text);
+    const auto layout = juce::JSON::parse (juce::String::fromUTF8 (text, size))["layout"];
+    ASSERT_NE (nullptr, layout.getDynamicObject());
+    for (const auto& member : layout.getDynamicObject()->getProperties())
+    {
+        const auto key = member.name.toString().toStdString();
+        EXPECT_TRUE (readByFace (key) || key == "content" || key == "logo" || key == "reelLeftCentre" ||
+                     key == "reelRightCentre")
+            << key;
+    }
+}
 
 TEST (ArtFace, ZOrderIsFadersSelectorOnEjectOverTheBadge)
 {
