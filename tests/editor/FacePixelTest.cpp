@@ -1,8 +1,9 @@
 // What the art face shows, read off its pixels: caps where the values are however the values got
-// there, the same face from the 2x art on a 2x display, the mono shading, the latch, and what the
-// face repaints while it runs.
+// there, the same face from the 2x art on a 2x display, the mono shading, the latch, what the face
+// repaints while it runs, and the frame around it: panel, letterbox, about panel, plain header.
 #include "FaceTestSupport.h"
 
+#include <facet/Palette.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,6 +231,56 @@ TEST (FaceRepaints, AnIdleFacePaintsNothingAndEachTickRepaintsOnlyWhatMoves)
         ADD_FAILURE() << "painted outside the fader and the window: " << r.toString();
 
     editor.removeFromDesktop();
+}
+
+int brightness (juce::Colour c)
+{
+    return c.getRed() + c.getGreen() + c.getBlue();
+}
+
+// The panel fills the face at its design size; a window of another shape letterboxes it between margins
+// that darken towards the corners; the about panel lies over the face under its rust title bar.
+TEST (FaceFrame, PanelLetterboxAndAboutPanel)
+{
+    VantorelProcessor processor;
+    VantorelEditor editor (processor);
+
+    editor.setSize (520, 416);
+    EXPECT_NE (facet::ink, facet::test::snapshot (editor).getPixelAt (260, 208)) << "the panel, not the background";
+
+    editor.setSize (1040, 600);
+    const auto wide = facet::test::snapshot (editor);
+    EXPECT_LT (brightness (wide.getPixelAt (0, 0)), brightness (wide.getPixelAt (140, 300)));
+
+    editor.setSize (520, 416);
+    editor.showAboutPanel();
+    const auto about = facet::test::snapshot (editor);
+    EXPECT_EQ (facet::rust, about.getPixelAt (260, 1));
+    EXPECT_EQ (facet::ink, about.getPixelAt (260, 40));
+}
+
+// The product's art without its panel, under the bare editor base: the base paints its plain header.
+class BareBase : public facet::EditorBase
+{
+public:
+    BareBase (juce::AudioProcessor& p, const facet::ArtSource& source)
+        : facet::EditorBase (p, source, VantorelEditor::designWidth, VantorelEditor::designHeight,
+                             VantorelEditor::productInfo())
+    {
+        setInitialSize();
+    }
+};
+
+TEST (FaceFrame, WithoutThePanelTheBasePaintsItsPlainHeaderAndTheBadge)
+{
+    const PanelLessArt art;
+    VantorelProcessor processor;
+    BareBase editor (processor, art.source);
+    editor.setSize (520, 416);
+    EXPECT_EQ (nullptr, editor.art.panel);
+
+    EXPECT_EQ (facet::slate, facet::test::snapshot (editor).getPixelAt (200, 30));
+    EXPECT_TRUE (editor.getLogoBadge().isVisible());
 }
 
 } // namespace
