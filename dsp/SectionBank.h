@@ -193,8 +193,10 @@ private:
 
         for (std::size_t j = 0; j < numPairs; ++j)
         {
+            // The last section's output went to the sink; only the others wait for a neighbour.
             state[2 * j] = {firstOf (pairState[j].s1), firstOf (pairState[j].s2)};
-            carry[2 * j] = firstOf (y[j]);
+            if (2 * j < n - 1)
+                carry[2 * j] = firstOf (y[j]);
 
             if (2 * j + 1 < n)
                 state[2 * j + 1] = {secondOf (pairState[j].s1), secondOf (pairState[j].s2)};
