@@ -95,13 +95,15 @@ TEST (HiDpiFace, TwoTimesDisplayPaintsTheTwoTimesArtInTheSamePlaces)
     const auto hiDpi = snapshotAt (*one.editor, 2.0f);
 
     // Panel, badge, caps, pointer, latch, lamp and reels, each once, at 2x only.
-    EXPECT_EQ (13, facet::ArtPiece::tally().decodes - before.decodes);
+    const auto shownPieces = 7 + numBands;
+    EXPECT_EQ (shownPieces, facet::ArtPiece::tally().decodes - before.decodes);
 
     OpenFace two (1040, 832);
     for (const auto* id : {"weight", "box", "stereo"})
         hostSets (two.processor, id, valueOf (one.processor, id));
     const auto doubled = facet::test::snapshot (*two.editor);
-    EXPECT_EQ (13, facet::ArtPiece::tally().decodes - before.decodes) << "the doubled window uses the very same images";
+    EXPECT_EQ (shownPieces, facet::ArtPiece::tally().decodes - before.decodes)
+        << "the doubled window uses the very same images";
 
     ASSERT_EQ (doubled.getBounds(), hiDpi.getBounds());
 

@@ -68,9 +68,18 @@ juce::MemoryBlock nestedDeep (const char* before, const char* level, const char*
 }
 
 // Distinct from every default, so an unwanted reset shows.
-const Values nonDefault {1.37f, -2.5f, 3.0f, -3.0f, 0.5f, -0.01f, 2.0f, 1.0f};
+const Values nonDefault = []
+{
+    const float bands[] = {1.37f, -2.5f, 3.0f, -3.0f, 0.5f, -0.01f};
+    Values values {};
+    for (int band = 0; band < numBands; ++band)
+        values[(size_t) band] = bands[band % 6];
+    values[parameters::stereo] = 2.0f;
+    values[parameters::bypass] = 1.0f;
+    return values;
+}();
 
-TEST (State, SaveThenRestoreGivesBackAllEightValues)
+TEST (State, SaveThenRestoreGivesBackEveryValue)
 {
     VantorelProcessor saved;
     setAll (saved, nonDefault);
