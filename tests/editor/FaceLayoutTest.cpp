@@ -6,9 +6,11 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -116,6 +118,112 @@ TEST (ArtFace, ReadsEveryKeyOfItsLayout)
         EXPECT_TRUE (readByFace (key) || key == "content" || key == "logo" || key == "reelLeftCentre" ||
                      key == "reelRightCentre")
             << key;
+    }
+}
+
+// The embedded art with another art.json in its place. The art cache knows a source by its list of
+// names, so keep this alive as long as an editor on it.
+struct ArtWithLayoutFile
+{
+    explicit ArtWithLayoutFile (const juce::var& artJson)
+        : text (juce::JSON::toString (artJson))
+    {
+        const auto all = VantorelEditor::artSource();
+        names.assign (all.resourceNames, all.resourceNames + all.numResources);
+        source = all;
+        source.resourceNames = names.data();
+        source.getResource = [this, all] (const char* name, int& size) -> const char*
+        {
+            if (juce::String (name) != "art_json")
+                return all.getResource (name, size);
+            size = (int) text.getNumBytesAsUTF8();
+            return text.toRawUTF8();
+        };
+    }
+
+    juce::String text;
+    std::vector<const char*> names;
+    facet::ArtSource source;
+};
+
+// Where every control of the face sits and what the face paints, to compare one face with another. The
+// maker's badge is the editor base's, which has rules of its own for a missing place: it is left out.
+struct FaceLook
+{
+    explicit FaceLook (VantorelEditor& editor)
+    {
+        for (int i = 0; i < numBands; ++i)
+        {
+            bounds.push_back (editor.getFader (i).getBounds());
+            radii.push_back (editor.getFader (i).getGrabRadius());
+        }
+        auto& selector = editor.getStereoSelector();
+        for (auto* control : std::initializer_list<juce::Component*> {&selector, &selector.getKnob(),
+                                                                      &editor.getOnButton(), &editor.getEjectButton()})
+            bounds.push_back (control->getBounds());
+        for (int i = 0; i < 3; ++i)
+            bounds.push_back (selector.wordArea (i));
+
+        editor.getLogoBadge().setVisible (false);
+        picture = facet::test::snapshot (editor);
+    }
+
+    std::vector<juce::Rectangle<int>> bounds;
+    std::vector<float> radii;
+    juce::Image picture;
+};
+
+// A layout key that is missing, or is not an array of four, gives the face's built-in rectangle: the
+// face keeps its shape without the file's layout, or with parts of it gone or broken.
+TEST (ArtFace, KeepsItsShapeWhenTheLayoutLacksOrBreaksKeys)
+{
+    int size = 0;
+    const auto* embedded = VantorelArt::getNamedResource ("art_json", size);
+    ASSERT_NE (nullptr, embedded);
+    const auto original = juce::JSON::parse (juce::String::fromUTF8 (embedded, size));
+
+    VantorelProcessor processor;
+    VantorelEditor normal (processor);
+    normal.setSize (1040, 832);
+    const FaceLook expected (normal);
+
+    const auto withLayout = [&original] (const std::function<void (juce::DynamicObject&)>& change)
+    {
+        auto copy = juce::JSON::parse (juce::JSON::toString (original));
+        change (*copy.getDynamicObject());
+        return copy;
+    };
+    const auto brokenLayout = [] (juce::DynamicObject& file)
+    {
+        auto* layout = file.getProperty ("layout").getDynamicObject();
+        layout->removeProperty ("travel3");
+        layout->removeProperty ("pointer");
+        layout->setProperty ("window", juce::Array<juce::var> {1, 2, 3});
+        layout->setProperty ("cap0", "somewhere");
+        layout->setProperty ("selectorHit", juce::var());
+    };
+    const struct
+    {
+        const char* name;
+        juce::var file;
+    } cases[] = {
+        {"no layout", withLayout ([] (juce::DynamicObject& file) { file.removeProperty ("layout"); })},
+        {"keys missing or broken", withLayout (brokenLayout)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const ArtWithLayoutFile art (c.file);
+        VantorelProcessor other;
+        VantorelEditor editor (other, art.source);
+        editor.setSize (1040, 832);
+        ASSERT_TRUE (editor.hasArtFace());
+
+        const FaceLook look (editor);
+        EXPECT_EQ (expected.bounds, look.bounds);
+        EXPECT_EQ (expected.radii, look.radii);
+        EXPECT_EQ (0, patchDifference (expected.picture, expected.picture.getBounds(), look.picture, {}));
     }
 }
 
