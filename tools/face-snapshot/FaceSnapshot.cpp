@@ -63,6 +63,9 @@ const juce::Rectangle<float> trayCloseUp {105.0f, 368.0f, 400.0f, 42.0f};
 // A level that lights the glass clearly (about -10 dBFS).
 constexpr float playingLevel = 0.3f;
 
+// The states below move the first six bands by index.
+static_assert (vantorel::numBands >= 6);
+
 std::deque<State> faceStates()
 {
     std::deque<State> states; // references to its states stay valid as it grows
