@@ -11,7 +11,9 @@
 #include "SectionStep.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace vantorel
 {
@@ -36,14 +38,14 @@ struct PairLane
     static Value step (const Coefficients& c, State& s, Value x) noexcept { return stepSectionPair (c, s, x); }
 };
 
-/** The six sections of one cascade (or of the main and side cascades side by side) held
+/** The sections of one cascade (or of the main and side cascades side by side) held
     in locals for a stretch of samples within one control period, when the coefficients
     cannot change.
 
     A sample must pass the sections in order, but section k of one sample needs nothing
     from section k + 1, so the stretch is run skewed: each step feeds a new sample to
     section 0 while section 1 takes the previous sample's output of section 0, and so
-    on. The six sections of a step are independent and overlap in the processor instead
+    on. The sections of a step are independent and overlap in the processor instead
     of waiting on each other; for a single cascade they also run two by two as pairs.
     Each section still sees its samples in order through stepSection's arithmetic, so
     the result is the same to the bit. */
@@ -98,7 +100,6 @@ public:
     template <typename Source, typename Sink>
     inline void run (int numSamples, Source&& source, Sink&& sink) noexcept
     {
-        constexpr int depth = numBands;
         const int steps = numSamples + depth - 1;
         int t = 0;
 
@@ -109,13 +110,10 @@ public:
         {
             for (; t < numSamples; ++t)
             {
-                const Value y = section<5> (carry[4]);
-                carry[4] = section<4> (carry[3]);
-                carry[3] = section<3> (carry[2]);
-                carry[2] = section<2> (carry[1]);
-                carry[1] = section<1> (carry[0]);
+                const Value y = section<depth - 1> (carry[depth - 2]);
+                passCarries (std::make_index_sequence<depth - 2>());
                 carry[0] = section<0> (source (t));
-                sink (t - 5, y);
+                sink (t - (depth - 1), y);
             }
         }
         else
@@ -130,6 +128,8 @@ public:
 
 private:
     static constexpr bool isPair = std::is_same_v<Lane, PairLane>;
+    static constexpr int depth = numBands;
+    static_assert (depth >= 2);
 
     typename Lane::Coefficients coefficients[numBands];
     typename Lane::State state[numBands];
@@ -143,47 +143,66 @@ private:
         return Lane::step (coefficients[k], state[k], x);
     }
 
-    // One cascade, skewed: within a step the six sections are independent, so sections
-    // 2j and 2j + 1 run as one pair.
+    // Sections depth - 2 down to 1 each take the output of the one below from the step before.
+    template <std::size_t... j>
+    inline void passCarries (std::index_sequence<j...>) noexcept
+    {
+        constexpr int top = depth - 2;
+        ((carry[top - (int) j] = section<top - (int) j> (carry[top - 1 - (int) j])), ...);
+    }
+
+    // One cascade, skewed: within a step the sections are independent, so sections 2j and
+    // 2j + 1 run as one pair. With an odd count the last pair's second half is a stand-in whose
+    // output nobody reads.
     template <typename Source, typename Sink>
     inline void steadyInPairs (int firstStep, int numSamples, Source& source, Sink& sink) noexcept
     {
         if (firstStep >= numSamples)
             return;
 
-        SectionPair pairs[3];
-        SectionPairState pairState[3];
+        constexpr auto n = (std::size_t) depth;
+        constexpr auto numPairs = (n + 1) / 2;
+        const auto coefficientsAt = [this] (std::size_t k) { return k < n ? coefficients[k] : SectionCoefficients {}; };
+        const auto stateAt = [this] (std::size_t k) { return k < n ? state[k] : SectionState {}; };
+        const auto carryAt = [this] (std::size_t k) { return k < n - 1 ? carry[k] : 0.0; };
 
-        for (std::size_t j = 0; j < 3; ++j)
+        SectionPair pairs[numPairs];
+        SectionPairState pairState[numPairs];
+        PairValue y[numPairs]; // the step before's outputs: (y0, y1), (y2, y3), ...
+
+        for (std::size_t j = 0; j < numPairs; ++j)
         {
-            pairs[j] = pairOf (coefficients[2 * j], coefficients[2 * j + 1]);
-            pairState[j] = pairOf (state[2 * j], state[2 * j + 1]);
+            pairs[j] = pairOf (coefficientsAt (2 * j), coefficientsAt (2 * j + 1));
+            pairState[j] = pairOf (stateAt (2 * j), stateAt (2 * j + 1));
+            y[j] = makePair (carryAt (2 * j), carryAt (2 * j + 1));
         }
-
-        // Outputs of the step before: (y0, y1), (y2, y3), (y4, y5).
-        PairValue y[3] = {makePair (carry[0], carry[1]), makePair (carry[2], carry[3]), makePair (carry[4], 0.0)};
 
         for (int t = firstStep; t < numSamples; ++t)
         {
-            const PairValue x[3] = {pairBefore (source (t), y[0]), pairAcross (y[0], y[1]), pairAcross (y[1], y[2])};
+            PairValue x[numPairs];
+            x[0] = pairBefore (source (t), y[0]);
 
-            for (std::size_t j = 0; j < 3; ++j)
+            for (std::size_t j = 1; j < numPairs; ++j)
+                x[j] = pairAcross (y[j - 1], y[j]);
+
+            for (std::size_t j = 0; j < numPairs; ++j)
                 y[j] = stepSectionPair (pairs[j], pairState[j], x[j]);
 
-            sink (t - 5, secondOf (y[2]));
+            sink (t - (depth - 1), n % 2 == 0 ? secondOf (y[numPairs - 1]) : firstOf (y[numPairs - 1]));
         }
 
-        for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t j = 0; j < numPairs; ++j)
         {
+            // The last section's output went to the sink; only the others wait for a neighbour.
             state[2 * j] = {firstOf (pairState[j].s1), firstOf (pairState[j].s2)};
-            state[2 * j + 1] = {secondOf (pairState[j].s1), secondOf (pairState[j].s2)};
-        }
+            if (2 * j < n - 1)
+                carry[2 * j] = firstOf (y[j]);
 
-        carry[0] = firstOf (y[0]);
-        carry[1] = secondOf (y[0]);
-        carry[2] = firstOf (y[1]);
-        carry[3] = secondOf (y[1]);
-        carry[4] = firstOf (y[2]);
+            if (2 * j + 1 < n)
+                state[2 * j + 1] = {secondOf (pairState[j].s1), secondOf (pairState[j].s2)};
+            if (2 * j + 1 < n - 1)
+                carry[2 * j + 1] = secondOf (y[j]);
+        }
     }
 
     template <int k, typename Source, typename Sink>
@@ -207,13 +226,13 @@ private:
     template <typename Source, typename Sink>
     inline void partialStep (int t, int numSamples, Source& source, Sink& sink) noexcept
     {
-        static_assert (numBands == 6);
-        partialSection<5> (t, numSamples, source, sink);
-        partialSection<4> (t, numSamples, source, sink);
-        partialSection<3> (t, numSamples, source, sink);
-        partialSection<2> (t, numSamples, source, sink);
-        partialSection<1> (t, numSamples, source, sink);
-        partialSection<0> (t, numSamples, source, sink);
+        partialSections (t, numSamples, source, sink, std::make_index_sequence<depth>());
+    }
+
+    template <typename Source, typename Sink, std::size_t... j>
+    inline void partialSections (int t, int numSamples, Source& source, Sink& sink, std::index_sequence<j...>) noexcept
+    {
+        (partialSection<depth - 1 - (int) j> (t, numSamples, source, sink), ...);
     }
 };
 

@@ -1,31 +1,28 @@
 #pragma once
 
-#include <array>
+#include "BandTable.h"
 
-// What the face's controls say to a screen reader (and, for the faders, what the drawn face prints).
+#include <juce_core/juce_core.h>
+
+// What the face's controls say to a screen reader, and what the drawn face prints under its faders.
 namespace vantorelui::texts
 {
 
-struct FaderText
+// A fader's title and description are its band's name and description (the band table); the drawn
+// face prints the name in capitals over the band's frequency: "WEIGHT", "40 HZ"; "VOICE", "1.2 KHZ".
+inline juce::String faderLabel (const vantorel::BandSpec& band)
 {
-    const char* parameterId;
-    const char* title;
-    const char* label;     // drawn face only
-    const char* frequency; // drawn face only
-    const char* description;
-};
+    return juce::String (band.name).toUpperCase();
+}
 
-// Band order: fader n drives parameter n.
-inline constexpr std::array<FaderText, 6> faders {{
-    {"weight", "Weight", "WEIGHT", "40 HZ",
-     "Weight: a gentle low shelf. The felt end of the kick and the bass, without touching the note."},
-    {"body", "Body", "BODY", "120 HZ", "Body: a wide bell. Body, and the mud that comes with it."},
-    {"box", "Box", "BOX", "400 HZ", "Box: a wide bell. The thing that makes a mix sound small."},
-    {"voice", "Voice", "VOICE", "1.2 KHZ",
-     "Voice: a wide bell where voices and guitars live. The hardest fader to use, and the most useful."},
-    {"bite", "Bite", "BITE", "4 KHZ", "Bite: a wide bell. Bite and edge."},
-    {"air", "Air", "AIR", "12 KHZ", "Air: a gentle high shelf. Air, with nothing sharp in it."},
-}};
+inline juce::String frequencyLabel (const vantorel::BandSpec& band)
+{
+    const auto kilo = band.frequency >= 1000.0;
+    const auto figure = juce::String (kilo ? band.frequency / 1000.0 : band.frequency, 2)
+                            .trimCharactersAtEnd ("0")
+                            .trimCharactersAtEnd (".");
+    return figure + (kilo ? " KHZ" : " HZ");
+}
 
 inline constexpr const char* faderHelp = "Double-click for zero; Ctrl-drag for fine moves.";
 

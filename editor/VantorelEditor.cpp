@@ -3,6 +3,7 @@
 #include "CurveWindow.h"
 #include "FaceLayout.h"
 #include "FaceTexts.h"
+#include "Parameters.h"
 #include "PluginIdentity.h"
 #include "VantorelProcessor.h"
 
@@ -12,6 +13,8 @@
 
 namespace
 {
+namespace parameters = vantorel::parameters;
+
 // The dark opening left behind a piece drawn out of its place.
 const juce::Colour holeColour (0xff0b0b0a);
 
@@ -44,14 +47,14 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow)
 VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet::ArtSource& source)
     : facet::EditorBase (processorToShow, source, designWidth, designHeight, productInfo())
     , vantorelProcessor (processorToShow)
-    , stereoSelector (processorToShow.parameters, "stereo")
-    , onButton (*processorToShow.parameters.getParameter ("bypass"))
+    , stereoSelector (processorToShow.parameters, parameters::ids[parameters::stereo])
+    , onButton (*processorToShow.parameters.getParameter (parameters::ids[parameters::bypass]))
 {
     for (int i = 0; i < numBands; ++i)
     {
-        const auto& text = vantorelui::texts::faders[(size_t) i];
-        auto& fader = *(faders[(size_t) i] = std::make_unique<vantorelui::Fader> (
-                            vantorelProcessor.parameters, text.parameterId, text.title, text.description));
+        const auto& band = vantorel::bandTable[(size_t) i];
+        auto& fader = *(faders[(size_t) i] = std::make_unique<vantorelui::Fader> (vantorelProcessor.parameters, band.id,
+                                                                                  band.name, band.description));
 
         fader.onValueChange = [this, i, own = fader.onValueChange]
         {
@@ -263,15 +266,17 @@ void VantorelEditor::paintFaderLabels (juce::Graphics& g)
     {
         const auto area = faderLabelAreas[(size_t) i].toFloat();
         const auto m = juce::jmin (area.getHeight(), 0.55f * area.getHeight());
-        const auto& text = vantorelui::texts::faders[(size_t) i];
+        const auto& band = vantorel::bandTable[(size_t) i];
 
         g.setColour (facet::cream);
         g.setFont (facet::boldFont (15.0f * s));
-        g.drawText (text.label, area.withHeight (m), juce::Justification::centredBottom, false);
+        g.drawText (vantorelui::texts::faderLabel (band), area.withHeight (m), juce::Justification::centredBottom,
+                    false);
 
         g.setColour (facet::ash);
         g.setFont (facet::plainFont (11.0f * s));
-        g.drawText (text.frequency, area.withTrimmedTop (m), juce::Justification::centredTop, false);
+        g.drawText (vantorelui::texts::frequencyLabel (band), area.withTrimmedTop (m), juce::Justification::centredTop,
+                    false);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BandTable.h"
 #include "CurveWindow.h"
 #include "FaceMotion.h"
 #include "Fader.h"
@@ -85,7 +86,7 @@ public:
 
     static constexpr int designWidth = 520;
     static constexpr int designHeight = 416;
-    static constexpr int numBands = 6;
+    static constexpr int numBands = vantorel::numBands;
 
 private:
     void layoutArtFace();

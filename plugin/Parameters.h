@@ -1,31 +1,41 @@
 #pragma once
 
+#include "BandTable.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cstddef>
 
 namespace vantorel::parameters
 {
 
-/** Host order: the six bands (band n is driven by parameter n), then stereo, then bypass. */
+/** Host order: the bands of the band table (band n is driven by parameter n), then stereo, then
+    bypass. */
 enum Index : int
 {
-    weight = 0,
-    body,
-    box,
-    voice,
-    bite,
-    air,
-    stereo,
+    stereo = numBands,
     bypass,
     count
 };
 
+// One text per parameter: each band's from the band table, then stereo's and bypass's.
+constexpr std::array<const char*, count> bandsThen (const char* BandSpec::*field, const char* stereoText,
+                                                    const char* bypassText)
+{
+    std::array<const char*, count> texts {};
+
+    for (std::size_t band = 0; band < (std::size_t) numBands; ++band)
+        texts[band] = bandTable[band].*field;
+
+    texts[stereo] = stereoText;
+    texts[bypass] = bypassText;
+    return texts;
+}
+
 /** Saved projects and automation refer to these; never rename them. */
-inline constexpr std::array<const char*, count> ids {"weight", "body", "box",    "voice",
-                                                     "bite",   "air",  "stereo", "bypass"};
-inline constexpr std::array<const char*, count> names {"Weight", "Body", "Box",    "Voice",
-                                                       "Bite",   "Air",  "Stereo", "Bypass"};
+inline constexpr std::array<const char*, count> ids = bandsThen (&BandSpec::id, "stereo", "bypass");
+inline constexpr std::array<const char*, count> names = bandsThen (&BandSpec::name, "Stereo", "Bypass");
 inline constexpr int versionHint = 1;
 inline constexpr float minDecibels = -3.0f;
 inline constexpr float maxDecibels = 3.0f;

@@ -1,4 +1,5 @@
 #include "ArtResources.h"
+#include "BandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ double luminance (juce::Colour c)
 // centre mark there, which is not the rectangle's middle.
 TEST (ArtGeometry, CapIndexLineLiesOnTheZeroMark)
 {
-    for (int index = 0; index < 6; ++index)
+    for (int index = 0; index < vantorel::numBands; ++index)
     {
         const auto cap = arttest::placeOf ("cap" + juce::String (index));
         const auto travel = arttest::placeOf ("travel" + juce::String (index));

@@ -32,7 +32,7 @@ inline juce::String imageName (const juce::String& piece, int scale)
     return piece + juce::String (scale) + "x_png";
 }
 
-// A place on the face as the embedded art.json gives it (ArtFilesTest holds its values); the
+// A place on the face as the embedded art.json gives it (the face builds its own in from the same file); the
 // panel covers the whole design. Empty when the file has no such place.
 inline juce::Rectangle<double> placeOf (const juce::String& name)
 {

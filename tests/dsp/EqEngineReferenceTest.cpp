@@ -23,15 +23,15 @@ namespace
 struct PlainCascade
 {
     double rate = 48000.0;
-    double current[6] {}, target[6] {}, step[6] {};
-    SectionCoefficients section[6] {};
-    double s1[6] {}, s2[6] {};
+    double current[numBands] {}, target[numBands] {}, step[numBands] {};
+    SectionCoefficients section[numBands] {};
+    double s1[numBands] {}, s2[numBands] {};
     int remaining = 0;
     bool active = false;
 
     void design()
     {
-        for (int n = 0; n < 6; ++n)
+        for (int n = 0; n < numBands; ++n)
             section[n] = designMatchedSection (bandTable[(std::size_t) n].type, bandTable[(std::size_t) n].frequency,
                                                bandTable[(std::size_t) n].q, current[n], rate);
     }
@@ -40,7 +40,7 @@ struct PlainCascade
     {
         bool same = true;
 
-        for (int b = 0; b < 6; ++b)
+        for (int b = 0; b < numBands; ++b)
             same = same && g[(std::size_t) b] == target[b];
 
         if (same)
@@ -49,7 +49,7 @@ struct PlainCascade
         double periods = std::ceil (rate * 0.04 * 0.03125);
         const int n = periods < 1.0 ? 1 : (int) periods;
 
-        for (int b = 0; b < 6; ++b)
+        for (int b = 0; b < numBands; ++b)
         {
             target[b] = g[(std::size_t) b];
             step[b] = (target[b] - current[b]) / n;
@@ -63,13 +63,13 @@ struct PlainCascade
     {
         if (remaining > 0)
         {
-            for (int b = 0; b < 6; ++b)
+            for (int b = 0; b < numBands; ++b)
                 current[b] += step[b];
 
             --remaining;
 
             if (remaining == 0)
-                for (int b = 0; b < 6; ++b)
+                for (int b = 0; b < numBands; ++b)
                     current[b] = target[b];
 
             design();
@@ -77,23 +77,23 @@ struct PlainCascade
 
         bool finite = true;
 
-        for (int n = 0; n < 6; ++n)
+        for (int n = 0; n < numBands; ++n)
             finite = finite && std::isfinite (s1[n]) && std::isfinite (s2[n]);
 
         if (!finite)
-            for (int n = 0; n < 6; ++n)
+            for (int n = 0; n < numBands; ++n)
                 s1[n] = s2[n] = 0.0;
 
         active = false;
 
-        for (int b = 0; b < 6; ++b)
+        for (int b = 0; b < numBands; ++b)
             if (!(current[b] == 0.0))
                 active = true;
 
         if (remaining > 0)
             active = true;
 
-        for (int n = 0; n < 6; ++n)
+        for (int n = 0; n < numBands; ++n)
             if (s1[n] != 0.0 || s2[n] != 0.0)
                 active = true;
     }
@@ -102,18 +102,18 @@ struct PlainCascade
     {
         remaining = 0;
 
-        for (int b = 0; b < 6; ++b)
+        for (int b = 0; b < numBands; ++b)
             current[b] = target[b];
 
         design();
 
-        for (int n = 0; n < 6; ++n)
+        for (int n = 0; n < numBands; ++n)
             s1[n] = s2[n] = 0.0;
     }
 
     double process (double x)
     {
-        for (int n = 0; n < 6; ++n)
+        for (int n = 0; n < numBands; ++n)
         {
             const auto& c = section[n];
             const double y = c.b0 * x + s1[n];

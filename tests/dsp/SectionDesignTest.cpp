@@ -81,6 +81,8 @@ struct Shape
     double f0, q;
 };
 
+const SectionCoefficients identity {1.0, 0.0, 0.0, 0.0, 0.0};
+
 // Near the corner, 0.45 fs for a corner close to Nyquist, fs / 4 for one at or above it.
 double matchFrequency (double f0, double fs)
 {
@@ -271,54 +273,34 @@ TEST (SectionDesign, CornerAtOrAboveNyquistFollowsThePrototype)
 
 namespace
 {
-// The design's steps written out plainly; the library may arrange its work differently
-// (it does, to save time while ramping) but must land on the same bits.
-SectionCoefficients plainDesign (BandType type, double f0, double q, double gainDb, double fs)
+// The prototype's poles, from the roots of its denominator (s normalised to f0), mapped to z by
+// the exponential rule: the section's denominator is (1 - z1/z)(1 - z2/z).
+SectionCoefficients expectedPoles (BandType type, double f0, double q, double gainDb, double fs)
 {
-    if (gainDb == 0.0)
-        return {};
-
+    using C = std::complex<double>;
     const double A = std::pow (10.0, gainDb / 40.0);
-    double omega = 6.283185307179586 * f0;
-    double zeta = 1.0 / (2.0 * q);
+    const double sqrtA = std::sqrt (A);
+    // a s^2 + b s + c
+    const double a = type == BandType::lowShelf ? A : 1.0;
+    const double b = type == BandType::bell ? 1.0 / (A * q) : sqrtA / q;
+    const double c = type == BandType::highShelf ? A : 1.0;
+    const C root = std::sqrt (C (b * b - 4.0 * a * c));
+    const double toZ = 2.0 * 3.14159265358979323846 * f0 / fs;
+    const C z1 = std::exp ((-b + root) / (2.0 * a) * toZ);
+    const C z2 = std::exp ((-b - root) / (2.0 * a) * toZ);
 
-    if (type == BandType::lowShelf)
-        omega = omega / std::sqrt (A);
-    else if (type == BandType::bell)
-        zeta = 1.0 / (2.0 * A * q);
-    else
-        omega = omega * std::sqrt (A);
-
-    const double T = 1.0 / fs;
-    const double r = std::exp (-zeta * omega * T);
-    const double k = zeta < 1.0 ? std::cos (omega * T * std::sqrt (1.0 - zeta * zeta))
-                                : std::cosh (omega * T * std::sqrt (zeta * zeta - 1.0));
-    const double a1 = -2.0 * r * k;
-    const double a2 = r * r;
-    const double fm = matchFrequency (f0, fs);
-    const double sn = std::sin (fm * 6.283185307179586 * T * 0.5);
-    const double phi1 = sn * sn;
-    const double phi0 = 1.0 - phi1;
-    const double phi2 = 4.0 * phi0 * phi1;
-    const double A0 = (1.0 + a1 + a2) * (1.0 + a1 + a2);
-    const double A1 = (1.0 - a1 + a2) * (1.0 - a1 + a2);
-    const double A2 = -4.0 * a2;
-    const double R0 = A0 * prototypeMagnitudeSquared (type, f0, q, gainDb, 0.0);
-    const double R1 = A1 * prototypeMagnitudeSquared (type, f0, q, gainDb, 0.5 * fs);
-    const double Pm = prototypeMagnitudeSquared (type, f0, q, gainDb, fm);
-    const double R2 = (Pm * (A0 * phi0 + A1 * phi1 + A2 * phi2) - R0 * phi0 - R1 * phi1) / phi2;
-    const double W = (std::sqrt (R0) + std::sqrt (R1)) / 2.0;
-    SectionCoefficients c;
-    c.b0 = (W + std::sqrt (std::max (W * W + R2, 0.0))) / 2.0;
-    c.b1 = (std::sqrt (R0) - std::sqrt (R1)) / 2.0;
-    c.b2 = -R2 / (4.0 * c.b0);
-    c.a1 = a1;
-    c.a2 = a2;
-    return c;
+    SectionCoefficients poles;
+    poles.a1 = -(z1 + z2).real();
+    poles.a2 = (z1 * z2).real();
+    return poles;
 }
 } // namespace
 
-TEST (SectionDesign, MatchesThePlainStepsToTheBit)
+// Every band of the table at every host rate and random fader positions, against what the design
+// promises, worked out apart from it: the prototype's poles, the prototype's magnitude at 0 Hz, at
+// Nyquist and at the match frequency, and the one numerator with that magnitude whose zeros lie
+// inside the unit circle and that is positive at 0 Hz and at Nyquist. Those pin the section.
+TEST (SectionDesign, EveryBandAtEveryRateIsThePrototypesMatchedSection)
 {
     std::mt19937 rng (11);
     std::uniform_real_distribution<double> gain (-3.0, 3.0);
@@ -329,8 +311,26 @@ TEST (SectionDesign, MatchesThePlainStepsToTheBit)
         const auto& band = bandTable[(std::size_t) i % bandTable.size()];
         const double fs = hostRates[(std::size_t) i / bandTable.size() % numRates];
         const double g = i % 50 == 0 ? 0.0 : gain (rng);
-        const auto got = designMatchedSection (band.type, band.frequency, band.q, g, fs);
-        const auto want = plainDesign (band.type, band.frequency, band.q, g, fs);
-        ASSERT_EQ (std::memcmp (&got, &want, sizeof got), 0) << band.frequency << " Hz " << g << " dB at " << fs;
+        const auto s = designMatchedSection (band.type, band.frequency, band.q, g, fs);
+        SCOPED_TRACE (::testing::Message() << band.frequency << " Hz " << g << " dB at " << fs);
+
+        if (g == 0.0)
+        {
+            ASSERT_EQ (std::memcmp (&s, &identity, sizeof s), 0);
+            continue;
+        }
+
+        const auto poles = expectedPoles (band.type, band.frequency, band.q, g, fs);
+        ASSERT_NEAR (s.a1, poles.a1, 1e-12);
+        ASSERT_NEAR (s.a2, poles.a2, 1e-12);
+
+        for (double f : {0.0, 0.5 * fs, matchFrequency (band.frequency, fs)})
+            ASSERT_NEAR (toDb (sectionMagnitudeSquared (s, f, fs)),
+                         toDb (prototypeMagnitudeSquared (band.type, band.frequency, band.q, g, f)), 1e-6)
+                << "at " << f << " Hz";
+
+        ASSERT_GE (s.b0 + s.b1 + s.b2, 0.0);
+        ASSERT_GE (s.b0 - s.b1 + s.b2, 0.0);
+        ASSERT_LE (std::abs (s.b2), s.b0);
     }
 }

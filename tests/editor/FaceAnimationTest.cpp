@@ -309,7 +309,7 @@ TEST (FaceAnimation, CurveFollowsTheFadersWhereverTheyAreSet)
     const auto gainsNow = [&]
     {
         vantorel::BandGains gains {};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < vantorel::numBands; ++i)
             gains[(size_t) i] = face.editor.getFader (i).getValue();
         return gains;
     };

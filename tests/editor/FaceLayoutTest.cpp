@@ -1,25 +1,29 @@
 // Where the face puts its controls at any window size, in both faces, and what they tell a screen reader.
+#include "FaceLayout.h"
 #include "FaceTestSupport.h"
+#include "FaceTexts.h"
 
+#include <BinaryData.h>
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace
 {
 using namespace face::test;
+using vantorel::numBands;
 
-// The art's rectangles, in design pixels (art.json).
-const std::map<juce::String, juce::Rectangle<float>> design {
-    {"travel0", {102.6f, 194.4f, 23.0f, 83.8f}},       {"travel1", {147.4f, 194.4f, 24.1f, 83.8f}},
-    {"travel2", {194.7f, 194.4f, 22.3f, 83.8f}},       {"travel3", {243.1f, 194.4f, 22.3f, 83.8f}},
-    {"travel4", {291.0f, 194.4f, 23.0f, 83.8f}},       {"travel5", {339.9f, 194.4f, 23.4f, 83.8f}},
-    {"cap0", {98.8f, 220.9f, 30.4f, 32.3f}},           {"cap5", {336.2f, 220.3f, 30.8f, 33.4f}},
-    {"selectorHit", {404.3f, 150.2f, 100.9f, 115.0f}}, {"knob", {411.3f, 177.7f, 84.4f, 84.4f}},
-    {"wordBoth", {407.2f, 167.6f, 20.8f, 12.6f}},      {"wordMid", {445.1f, 152.1f, 17.8f, 11.1f}},
-    {"wordSide", {482.2f, 167.6f, 21.5f, 12.6f}},      {"onHit", {436.5f, 278.1f, 31.2f, 48.3f}},
-    {"ejectButton", {442.9f, 376.8f, 50.4f, 25.2f}},
-};
+// The art's rectangles, in design pixels: art.json's, as the face has them built in.
+juce::Rectangle<float> designOf (const juce::String& key)
+{
+    const auto r = vantorelui::layout::builtIn (key);
+    EXPECT_FALSE (r.isEmpty()) << key;
+    return r;
+}
 
 struct Window
 {
@@ -30,7 +34,7 @@ struct Window
 
 juce::Rectangle<int> rounded (const Window& w, const juce::String& key)
 {
-    const auto r = design.at (key);
+    const auto r = designOf (key);
     return {w.origin.x + juce::roundToInt (r.getX() * w.scale), w.origin.y + juce::roundToInt (r.getY() * w.scale),
             juce::roundToInt (r.getWidth() * w.scale), juce::roundToInt (r.getHeight() * w.scale)};
 }
@@ -48,7 +52,7 @@ TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
     ASSERT_EQ (w.origin, editor.faceArea().getPosition());
     ASSERT_FLOAT_EQ (w.scale, editor.zoom());
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
     {
         SCOPED_TRACE (i);
         const auto travel = rounded (w, "travel" + juce::String (i));
@@ -61,8 +65,10 @@ TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
         EXPECT_FLOAT_EQ ((float) travel.getBottom(), (float) fader.getY() + fader.getPositionOfValue (-3.0));
         EXPECT_TRUE (fader.isDrawnByFace());
     }
-    EXPECT_FLOAT_EQ (w.scale * 32.3f * 0.35f, editor.getFader (0).getGrabRadius());
-    EXPECT_FLOAT_EQ (w.scale * 33.4f * 0.35f, editor.getFader (5).getGrabRadius());
+    for (int i = 0; i < numBands; ++i)
+        EXPECT_FLOAT_EQ (w.scale * designOf ("cap" + juce::String (i)).getHeight() * 0.35f,
+                         editor.getFader (i).getGrabRadius())
+            << i;
 
     auto& selector = editor.getStereoSelector();
     const auto hit = rounded (w, "selectorHit");
@@ -84,12 +90,149 @@ INSTANTIATE_TEST_SUITE_P (Windows, ArtFaceLayout,
                           [] (const auto& param)
                           { return std::to_string (param.param.width) + "x" + std::to_string (param.param.height); });
 
+// A misspelt key would be silently ignored by the face: each key of the art's layout is one the face
+// reads, one the editor base reads, or one carried in the file for reference.
+TEST (ArtFace, ReadsEveryKeyOfItsLayout)
+{
+    using namespace vantorelui::layout;
+    const auto readByFace = [] (std::string_view key)
+    {
+        for (const auto name : namedPlaces)
+            if (key == name)
+                return true;
+        for (const auto prefix : bandPlaces)
+            for (int band = 0; band < numBands; ++band)
+                if (isIndexed (key, prefix, band))
+                    return true;
+        return false;
+    };
+
+    int size = 0;
+    const auto* text = VantorelArt::getNamedResource ("art_json", size);
+    ASSERT_NE (nullptr, text);
+    const auto layout = juce::JSON::parse (juce::String::fromUTF8 (text, size))["layout"];
+    ASSERT_NE (nullptr, layout.getDynamicObject());
+    for (const auto& member : layout.getDynamicObject()->getProperties())
+    {
+        const auto key = member.name.toString().toStdString();
+        EXPECT_TRUE (readByFace (key) || key == "content" || key == "logo" || key == "reelLeftCentre" ||
+                     key == "reelRightCentre")
+            << key;
+    }
+}
+
+// The embedded art with another art.json in its place. The art cache knows a source by its list of
+// names, so keep this alive as long as an editor on it.
+struct ArtWithLayoutFile
+{
+    explicit ArtWithLayoutFile (const juce::var& artJson)
+        : text (juce::JSON::toString (artJson))
+    {
+        const auto all = VantorelEditor::artSource();
+        names.assign (all.resourceNames, all.resourceNames + all.numResources);
+        source = all;
+        source.resourceNames = names.data();
+        source.getResource = [this, all] (const char* name, int& size) -> const char*
+        {
+            if (juce::String (name) != "art_json")
+                return all.getResource (name, size);
+            size = (int) text.getNumBytesAsUTF8();
+            return text.toRawUTF8();
+        };
+    }
+
+    juce::String text;
+    std::vector<const char*> names;
+    facet::ArtSource source;
+};
+
+// Where every control of the face sits and what the face paints, to compare one face with another. The
+// maker's badge is the editor base's, which has rules of its own for a missing place: it is left out.
+struct FaceLook
+{
+    explicit FaceLook (VantorelEditor& editor)
+    {
+        for (int i = 0; i < numBands; ++i)
+        {
+            bounds.push_back (editor.getFader (i).getBounds());
+            radii.push_back (editor.getFader (i).getGrabRadius());
+        }
+        auto& selector = editor.getStereoSelector();
+        for (auto* control : std::initializer_list<juce::Component*> {&selector, &selector.getKnob(),
+                                                                      &editor.getOnButton(), &editor.getEjectButton()})
+            bounds.push_back (control->getBounds());
+        for (int i = 0; i < 3; ++i)
+            bounds.push_back (selector.wordArea (i));
+
+        editor.getLogoBadge().setVisible (false);
+        picture = facet::test::snapshot (editor);
+    }
+
+    std::vector<juce::Rectangle<int>> bounds;
+    std::vector<float> radii;
+    juce::Image picture;
+};
+
+// A layout key that is missing, or is not an array of four, gives the face's built-in rectangle: the
+// face keeps its shape without the file's layout, or with parts of it gone or broken.
+TEST (ArtFace, KeepsItsShapeWhenTheLayoutLacksOrBreaksKeys)
+{
+    int size = 0;
+    const auto* embedded = VantorelArt::getNamedResource ("art_json", size);
+    ASSERT_NE (nullptr, embedded);
+    const auto original = juce::JSON::parse (juce::String::fromUTF8 (embedded, size));
+
+    VantorelProcessor processor;
+    VantorelEditor normal (processor);
+    normal.setSize (1040, 832);
+    const FaceLook expected (normal);
+
+    const auto withLayout = [&original] (const std::function<void (juce::DynamicObject&)>& change)
+    {
+        auto copy = juce::JSON::parse (juce::JSON::toString (original));
+        change (*copy.getDynamicObject());
+        return copy;
+    };
+    const auto brokenLayout = [] (juce::DynamicObject& file)
+    {
+        auto* layout = file.getProperty ("layout").getDynamicObject();
+        layout->removeProperty ("travel3");
+        layout->removeProperty ("pointer");
+        layout->setProperty ("window", juce::Array<juce::var> {1, 2, 3});
+        layout->setProperty ("cap0", "somewhere");
+        layout->setProperty ("selectorHit", juce::var());
+    };
+    const struct
+    {
+        const char* name;
+        juce::var file;
+    } cases[] = {
+        {"no layout", withLayout ([] (juce::DynamicObject& file) { file.removeProperty ("layout"); })},
+        {"keys missing or broken", withLayout (brokenLayout)},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const ArtWithLayoutFile art (c.file);
+        VantorelProcessor other;
+        VantorelEditor editor (other, art.source);
+        editor.setSize (1040, 832);
+        ASSERT_TRUE (editor.hasArtFace());
+
+        const FaceLook look (editor);
+        EXPECT_EQ (expected.bounds, look.bounds);
+        EXPECT_EQ (expected.radii, look.radii);
+        EXPECT_EQ (0, patchDifference (expected.picture, expected.picture.getBounds(), look.picture, {}));
+    }
+}
+
 TEST (ArtFace, ZOrderIsFadersSelectorOnEjectOverTheBadge)
 {
     OpenFace face;
     auto& editor = *face.editor;
     std::vector<juce::Component*> expected {&editor.getLogoBadge()};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
         expected.push_back (&editor.getFader (i));
     expected.push_back (&editor.getStereoSelector());
     expected.push_back (&editor.getOnButton());
@@ -120,15 +263,15 @@ TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
     const juce::Rectangle<int> content (12, 42, 496, 362);
     const auto x = content.getX(), y = content.getY(), w = content.getWidth(), h = content.getHeight();
     std::vector<juce::Component*> controls {&editor.getStereoSelector(), &editor.getOnButton()};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
         controls.push_back (&editor.getFader (i));
     for (auto* control : controls)
         EXPECT_TRUE (content.contains (control->getBounds())) << control->getTitle();
     EXPECT_EQ (juce::Rectangle<int> (x + w - 140, y, 140, 170), editor.getStereoSelector().getBounds());
     EXPECT_EQ (juce::Rectangle<int> (x + w - 140 + 18, y + h - 84 + 5, 104, 30), editor.getOnButton().getBounds());
 
-    const auto column = (w - 140 - 8) / 6;
-    for (int i = 0; i < 6; ++i)
+    const auto column = (w - 140 - 8) / numBands;
+    for (int i = 0; i < numBands; ++i)
     {
         SCOPED_TRACE (i);
         EXPECT_EQ (juce::Rectangle<int> (x + i * column, y + 6, column, h - 40 - 12), editor.getFader (i).getBounds());
@@ -139,6 +282,28 @@ TEST (DrawnFace, LaysTheControlsOnAPlainGridAndRunsNoClock)
     // The selector's own layout: a knob of 0.46 of the strip's smaller side, a little below the middle.
     const auto& knob = editor.getStereoSelector().getKnob();
     EXPECT_EQ (juce::Rectangle<int> (70 - 32, 85 + 11 - 32, 64, 64), knob.getBounds());
+}
+
+TEST (DrawnFace, LabelsEachFaderWithItsNameInCapitalsOverItsFrequency)
+{
+    const std::pair<const char*, const char*> labels[] = {{"WEIGHT", "40 HZ"},  {"BODY", "120 HZ"}, {"BOX", "400 HZ"},
+                                                          {"VOICE", "1.2 KHZ"}, {"BITE", "4 KHZ"},  {"AIR", "12 KHZ"}};
+    for (size_t i = 0; i < std::size (labels); ++i)
+    {
+        EXPECT_EQ (juce::String (labels[i].first), vantorelui::texts::faderLabel (vantorel::bandTable[i]));
+        EXPECT_EQ (juce::String (labels[i].second), vantorelui::texts::frequencyLabel (vantorel::bandTable[i]));
+    }
+
+    vantorel::BandSpec band {};
+    for (const auto& [hz, text] : {std::pair {2500.0, "2.5 KHZ"},
+                                   {1000.0, "1 KHZ"},
+                                   {16500.0, "16.5 KHZ"},
+                                   {62.5, "62.5 HZ"},
+                                   {100.0, "100 HZ"}})
+    {
+        band.frequency = hz;
+        EXPECT_EQ (juce::String (text), vantorelui::texts::frequencyLabel (band)) << hz;
+    }
 }
 
 TEST (DrawnFace, EachFaderPaintsItsCapWhereItsValueIsAndAClickGlidesIt)
@@ -179,24 +344,26 @@ TEST (Accessibility, EveryControlCarriesItsTitleDescriptionAndHelp)
         const char *title, *description, *help;
     };
     const char* faderHelp = "Double-click for zero; Ctrl-drag for fine moves.";
-    const std::vector<Expected> controls {
-        {&editor.getFader (0), "Weight",
-         "Weight: a gentle low shelf. The felt end of the kick and the bass, without touching the note.", faderHelp},
-        {&editor.getFader (1), "Body", "Body: a wide bell. Body, and the mud that comes with it.", faderHelp},
-        {&editor.getFader (2), "Box", "Box: a wide bell. The thing that makes a mix sound small.", faderHelp},
-        {&editor.getFader (3), "Voice",
-         "Voice: a wide bell where voices and guitars live. The hardest fader to use, and the most useful.", faderHelp},
-        {&editor.getFader (4), "Bite", "Bite: a wide bell. Bite and edge.", faderHelp},
-        {&editor.getFader (5), "Air", "Air: a gentle high shelf. Air, with nothing sharp in it.", faderHelp},
-        {&editor.getStereoSelector().getKnob(), "Stereo",
-         "Which part of the stereo image the six faders move: both, the middle only, or the sides only.",
-         "Which part of the stereo image the six faders move. Both: the whole mix. Mid: only what is in the "
-         "middle. Side: only the width. Click the switch to step, or click a word to go straight there."},
-        {&editor.getOnButton(), "On", "Vantorel in or out. Off is your DAW's bypass, crossfaded so it never clicks.",
-         "On: Vantorel is working, and the lamp is lit. Off is the same switch as your DAW's bypass, crossfaded "
-         "so it never clicks."},
-        {&editor.getEjectButton(), "Eject", "Tries to open the CD tray.", "Eject. The tray has not opened in years."},
-    };
+    std::vector<Expected> controls;
+    for (int i = 0; i < numBands; ++i)
+        controls.push_back ({&editor.getFader (i), vantorel::bandTable[(size_t) i].name,
+                             vantorel::bandTable[(size_t) i].description, faderHelp});
+    EXPECT_STREQ ("Weight: a gentle low shelf. The felt end of the kick and the bass, without touching the note.",
+                  controls[0].description);
+    controls.insert (
+        controls.end(),
+        {
+            {&editor.getStereoSelector().getKnob(), "Stereo",
+             "Which part of the stereo image the six faders move: both, the middle only, or the sides only.",
+             "Which part of the stereo image the six faders move. Both: the whole mix. Mid: only what is in the "
+             "middle. Side: only the width. Click the switch to step, or click a word to go straight there."},
+            {&editor.getOnButton(), "On",
+             "Vantorel in or out. Off is your DAW's bypass, crossfaded so it never clicks.",
+             "On: Vantorel is working, and the lamp is lit. Off is the same switch as your DAW's bypass, crossfaded "
+             "so it never clicks."},
+            {&editor.getEjectButton(), "Eject", "Tries to open the CD tray.",
+             "Eject. The tray has not opened in years."},
+        });
 
     // What a screen reader walks: the editor's accessible children, all the way down.
     juce::StringArray listed;
@@ -237,10 +404,10 @@ TEST (HostControlLookup, EachControlCarriesItsParameterIndex)
     auto& editor = *face.editor;
     const auto index = [] (juce::Component& c) { return (int) c.getProperties()["facetControlParameterIndex"]; };
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
         EXPECT_EQ (i, index (editor.getFader (i)));
-    EXPECT_EQ (6, index (editor.getStereoSelector().getKnob()));
-    EXPECT_EQ (7, index (editor.getOnButton()));
+    EXPECT_EQ (vantorel::parameters::stereo, index (editor.getStereoSelector().getKnob()));
+    EXPECT_EQ (vantorel::parameters::bypass, index (editor.getOnButton()));
 }
 
 } // namespace

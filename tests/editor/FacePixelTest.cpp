@@ -1,8 +1,9 @@
 // What the art face shows, read off its pixels: caps where the values are however the values got
-// there, the same face from the 2x art on a 2x display, the mono shading, the latch, and what the
-// face repaints while it runs.
+// there, the same face from the 2x art on a 2x display, the mono shading, the latch, what the face
+// repaints while it runs, and the frame around it: panel, letterbox, about panel, plain header.
 #include "FaceTestSupport.h"
 
+#include <facet/Palette.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@ namespace
 {
 using namespace face::test;
 
-const char* const bands[] = {"weight", "body", "box", "voice", "bite", "air"};
+using vantorel::bandTable;
+using vantorel::numBands;
+using Decibels = std::array<float, numBands>; // a value per band, band order
 
 // Where cap i shows at 0 dB on a 1x face: its layout rectangle, less a margin for the shadow's edge.
 juce::Rectangle<int> capPatch (VantorelEditor& editor, int i, float scale = 1.0f)
@@ -34,22 +37,22 @@ protected:
     VantorelEditor& editor = *face.editor;
     juce::Image atRest = facet::test::snapshot (editor);
 
-    void expectCapsAt (const std::array<float, 6>& decibels)
+    void expectCapsAt (const Decibels& decibels)
     {
         const auto shot = facet::test::snapshot (editor);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < numBands; ++i)
         {
             const auto found = verticalShiftOf (atRest, capPatch (editor, i), shot, 50);
-            EXPECT_NEAR (expectedShift (decibels[(size_t) i]), found, 1) << bands[i];
+            EXPECT_NEAR (expectedShift (decibels[(size_t) i]), found, 1) << bandTable[(size_t) i].id;
         }
     }
 };
 
 TEST_F (CapsOnPixels, HostAutomationMovesTheCaps)
 {
-    const std::array<float, 6> values {3.0f, 0.0f, -1.5f, 0.0f, 1.0f, -3.0f};
-    for (int i = 0; i < 6; ++i)
-        hostSets (face.processor, bands[i], values[(size_t) i]);
+    const Decibels values {3.0f, 0.0f, -1.5f, 0.0f, 1.0f, -3.0f};
+    for (int i = 0; i < numBands; ++i)
+        hostSets (face.processor, bandTable[(size_t) i].id, values[(size_t) i]);
     expectCapsAt (values);
 }
 
@@ -92,13 +95,15 @@ TEST (HiDpiFace, TwoTimesDisplayPaintsTheTwoTimesArtInTheSamePlaces)
     const auto hiDpi = snapshotAt (*one.editor, 2.0f);
 
     // Panel, badge, caps, pointer, latch, lamp and reels, each once, at 2x only.
-    EXPECT_EQ (13, facet::ArtPiece::tally().decodes - before.decodes);
+    const auto shownPieces = 7 + numBands;
+    EXPECT_EQ (shownPieces, facet::ArtPiece::tally().decodes - before.decodes);
 
     OpenFace two (1040, 832);
     for (const auto* id : {"weight", "box", "stereo"})
         hostSets (two.processor, id, valueOf (one.processor, id));
     const auto doubled = facet::test::snapshot (*two.editor);
-    EXPECT_EQ (13, facet::ArtPiece::tally().decodes - before.decodes) << "the doubled window uses the very same images";
+    EXPECT_EQ (shownPieces, facet::ArtPiece::tally().decodes - before.decodes)
+        << "the doubled window uses the very same images";
 
     ASSERT_EQ (doubled.getBounds(), hiDpi.getBounds());
 
@@ -113,11 +118,11 @@ TEST (HiDpiFace, TwoTimesDisplayPaintsTheTwoTimesArtInTheSamePlaces)
     }
 
     // Caps follow their faders, whose bounds round at their own scale: within a pixel.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < numBands; ++i)
     {
         const auto patch = capPatch (*one.editor, i, 2.0f)
                                .translated (0, expectedShift (i == 0 ? 3.0f : (i == 2 ? -2.0f : 0.0f), 2.0f));
-        EXPECT_NEAR (0, verticalShiftOf (hiDpi, patch, doubled, 6), 1) << bands[i];
+        EXPECT_NEAR (0, verticalShiftOf (hiDpi, patch, doubled, 6), 1) << bandTable[(size_t) i].id;
     }
 }
 
@@ -228,6 +233,56 @@ TEST (FaceRepaints, AnIdleFacePaintsNothingAndEachTickRepaintsOnlyWhatMoves)
         ADD_FAILURE() << "painted outside the fader and the window: " << r.toString();
 
     editor.removeFromDesktop();
+}
+
+int brightness (juce::Colour c)
+{
+    return c.getRed() + c.getGreen() + c.getBlue();
+}
+
+// The panel fills the face at its design size; a window of another shape letterboxes it between margins
+// that darken towards the corners; the about panel lies over the face under its rust title bar.
+TEST (FaceFrame, PanelLetterboxAndAboutPanel)
+{
+    VantorelProcessor processor;
+    VantorelEditor editor (processor);
+
+    editor.setSize (520, 416);
+    EXPECT_NE (facet::ink, facet::test::snapshot (editor).getPixelAt (260, 208)) << "the panel, not the background";
+
+    editor.setSize (1040, 600);
+    const auto wide = facet::test::snapshot (editor);
+    EXPECT_LT (brightness (wide.getPixelAt (0, 0)), brightness (wide.getPixelAt (140, 300)));
+
+    editor.setSize (520, 416);
+    editor.showAboutPanel();
+    const auto about = facet::test::snapshot (editor);
+    EXPECT_EQ (facet::rust, about.getPixelAt (260, 1));
+    EXPECT_EQ (facet::ink, about.getPixelAt (260, 40));
+}
+
+// The product's art without its panel, under the bare editor base: the base paints its plain header.
+class BareBase : public facet::EditorBase
+{
+public:
+    BareBase (juce::AudioProcessor& p, const facet::ArtSource& source)
+        : facet::EditorBase (p, source, VantorelEditor::designWidth, VantorelEditor::designHeight,
+                             VantorelEditor::productInfo())
+    {
+        setInitialSize();
+    }
+};
+
+TEST (FaceFrame, WithoutThePanelTheBasePaintsItsPlainHeaderAndTheBadge)
+{
+    const PanelLessArt art;
+    VantorelProcessor processor;
+    BareBase editor (processor, art.source);
+    editor.setSize (520, 416);
+    EXPECT_EQ (nullptr, editor.art.panel);
+
+    EXPECT_EQ (facet::slate, facet::test::snapshot (editor).getPixelAt (200, 30));
+    EXPECT_TRUE (editor.getLogoBadge().isVisible());
 }
 
 } // namespace

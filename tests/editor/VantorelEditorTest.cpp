@@ -11,10 +11,11 @@ namespace
 
 using facet::test::snapshot;
 
-TEST (VantorelEditor, ReadsAllFortyEightResources)
+TEST (VantorelEditor, ReadsEveryEmbeddedResource)
 {
     const auto source = VantorelEditor::artSource();
-    EXPECT_EQ (48, source.numResources);
+    // Three files, and each piece at three resolutions: nine pieces and a cap per band (48 for six).
+    EXPECT_EQ (3 + 3 * (9 + vantorel::numBands), source.numResources);
 
     int size = 0;
     EXPECT_NE (nullptr, source.getResource ("art_json", size));
@@ -65,8 +66,9 @@ TEST (VantorelEditor, FirstPaintDecodesOnlyTheOneResolution)
 
     // What a face at rest shows (ON, Both): panel, badge, caps, pointer, latched button, lit lamp and reels,
     // all at 1x; nothing at 2x or 3x, no piece that is not on show.
-    const juce::StringArray shown {"panel", "logo",    "cap0",     "cap1",    "cap2",     "cap3",     "cap4",
-                                   "cap5",  "pointer", "onButton", "lampLit", "reelLeft", "reelRight"};
+    juce::StringArray shown {"panel", "logo", "pointer", "onButton", "lampLit", "reelLeft", "reelRight"};
+    for (int band = 0; band < vantorel::numBands; ++band)
+        shown.add ("cap" + juce::String (band));
     EXPECT_EQ (shown.size(), atOne.decodes - before.decodes);
     int64_t bytes = 0;
     for (const auto& name : shown)

@@ -18,8 +18,7 @@ constexpr double rate = 44100.0;
 constexpr int maxBlock = 4096;
 constexpr int length = 3 * 44100;
 
-// Weight, Body, Box, Voice, Bite, Air as the host lists them, and their gains here.
-const char* const bandNames[] = {"Weight", "Body", "Box", "Voice", "Bite", "Air"};
+// The bands' gains here; the host lists the bands by their names.
 const vantorel::BandGains movedGains {1.5, -2.25, 0.75, -3.0, 2.5, 3.0};
 
 std::unique_ptr<juce::AudioPluginInstance> openVst3 (bool doublePrecision, const vantorel::BandGains& gains)
@@ -33,7 +32,7 @@ std::unique_ptr<juce::AudioPluginInstance> openVst3 (bool doublePrecision, const
 
     for (std::size_t band = 0; band < gains.size(); ++band)
         for (auto* parameter : instance->getParameters())
-            if (parameter->getName (64) == bandNames[band])
+            if (parameter->getName (64) == vantorel::bandTable[band].name)
                 parameter->setValueNotifyingHost (
                     juce::NormalisableRange<float> (-3.0f, 3.0f).convertTo0to1 ((float) gains[band]));
 

@@ -2,6 +2,7 @@
 // state, audio and the editor, through the host-side interfaces only.
 
 #include "ArtefactPath.h"
+#include "BandTable.h"
 #include "CommandRunner.h"
 #include "HostedPlugin.h"
 #include "ScratchFolder.h"
@@ -27,7 +28,15 @@ namespace
 using Format = HostedPlugin::Format;
 using Schedule = std::vector<int>;
 
-const juce::StringArray parameterNames {"Weight", "Body", "Box", "Voice", "Bite", "Air", "Stereo", "Bypass"};
+// The bands as the band table names them, then stereo and bypass.
+const juce::StringArray parameterNames = []
+{
+    juce::StringArray names;
+    for (const auto& band : vantorel::bandTable)
+        names.add (band.name);
+    names.addArray ({"Stereo", "Bypass"});
+    return names;
+}();
 
 /** Normalised value of a band at a gain in dB: the plug-in's own range arithmetic. */
 float normalisedDecibels (float decibels)
@@ -250,7 +259,7 @@ TEST_P (PluginHost, InstanceAnswersLikeAnEffectWithOneProgramNamedDefault)
 
 // ---- parameters ----------------------------------------------------------------------------
 
-TEST_P (PluginHost, ListsTheEightParametersAndNoSecondBypass)
+TEST_P (PluginHost, ListsItsParametersAndNoSecondBypass)
 {
     auto instance = open();
     ASSERT_NE (instance, nullptr);
@@ -267,7 +276,7 @@ TEST_P (PluginHost, ListsTheEightParametersAndNoSecondBypass)
     {
         // In order, and the host's bypass is the plug-in's own `bypass`, not an extra one.
         EXPECT_EQ (listed, parameterNames);
-        EXPECT_EQ (hostBypass->getParameterIndex(), 7);
+        EXPECT_EQ (hostBypass->getParameterIndex(), parameterNames.size() - 1);
         EXPECT_EQ (hostBypass->getName (64), "Bypass");
     }
     else
@@ -278,7 +287,7 @@ TEST_P (PluginHost, ListsTheEightParametersAndNoSecondBypass)
         auto sortedNames = parameterNames;
         sortedNames.sort (false);
         EXPECT_EQ (listed, sortedNames);
-        EXPECT_EQ (parameters.size(), 9);
+        EXPECT_EQ (parameters.size(), parameterNames.size() + 1);
     }
 
     for (auto* parameter : parameters)
@@ -290,8 +299,9 @@ TEST_P (PluginHost, ParametersShowTheirRangesAndValueTexts)
     auto instance = open();
     ASSERT_NE (instance, nullptr);
 
-    for (const char* band : {"Weight", "Body", "Box", "Voice", "Bite", "Air"})
+    for (const auto& spec : vantorel::bandTable)
     {
+        const auto* band = spec.name;
         SCOPED_TRACE (band);
         auto* parameter = parameterNamed (*instance, band);
         ASSERT_NE (parameter, nullptr);

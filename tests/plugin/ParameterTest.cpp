@@ -2,51 +2,61 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace
 {
 using namespace vantorel;
 using test::getPlain;
 
-const char* const bandIds[] = {"weight", "body", "box", "voice", "bite", "air"};
-
 TEST (Parameters, FreshInstanceIsFlatBothAndOn)
 {
     VantorelProcessor processor;
 
-    for (const auto* id : bandIds)
-        EXPECT_EQ (getPlain (processor, id), 0.0f) << id;
+    for (const auto& band : bandTable)
+        EXPECT_EQ (getPlain (processor, band.id), 0.0f) << band.id;
 
     EXPECT_EQ (getPlain (processor, "stereo"), 0.0f);
     EXPECT_EQ (processor.parameters.getParameter ("stereo")->getCurrentValueAsText(), "Both");
     EXPECT_EQ (getPlain (processor, "bypass"), 0.0f);
 }
 
-TEST (Parameters, HostSeesEightInOrderWithNamesLabelsAndVersionHint)
+TEST (Parameters, HostSeesTheBandsThenStereoAndBypassWithNamesLabelsAndVersionHint)
 {
     struct Expected
     {
-        const char* id;
-        const char* name;
-        const char* label;
+        juce::String id, name, label;
     };
-    const Expected expected[] = {{"weight", "Weight", "dB"}, {"body", "Body", "dB"},  {"box", "Box", "dB"},
-                                 {"voice", "Voice", "dB"},   {"bite", "Bite", "dB"},  {"air", "Air", "dB"},
-                                 {"stereo", "Stereo", ""},   {"bypass", "Bypass", ""}};
+    std::vector<Expected> expected;
+    for (const auto& band : bandTable)
+        expected.push_back ({band.id, band.name, "dB"});
+    expected.push_back ({"stereo", "Stereo", ""});
+    expected.push_back ({"bypass", "Bypass", ""});
+
+    // Saved projects and automation know the first six by these ids and places.
+    const Expected published[] = {{"weight", "Weight", "dB"}, {"body", "Body", "dB"}, {"box", "Box", "dB"},
+                                  {"voice", "Voice", "dB"},   {"bite", "Bite", "dB"}, {"air", "Air", "dB"}};
+    for (size_t i = 0; i < std::size (published); ++i)
+    {
+        EXPECT_EQ (expected[i].id, published[i].id);
+        EXPECT_EQ (expected[i].name, published[i].name);
+    }
 
     VantorelProcessor processor;
     const auto& hostParameters = processor.getParameters();
-    ASSERT_EQ (hostParameters.size(), 8);
+    ASSERT_EQ (hostParameters.size(), (int) expected.size());
+    ASSERT_EQ (hostParameters.size(), parameters::count);
 
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < hostParameters.size(); ++i)
     {
         auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (hostParameters[i]);
         ASSERT_NE (parameter, nullptr);
         EXPECT_EQ (parameter->getParameterIndex(), i);
-        EXPECT_EQ (parameter->paramID, expected[i].id);
-        EXPECT_EQ (parameter->getName (100), expected[i].name);
-        EXPECT_EQ (parameter->getLabel(), expected[i].label);
+        EXPECT_EQ (parameter->paramID, expected[(size_t) i].id);
+        EXPECT_EQ (parameter->getName (100), expected[(size_t) i].name);
+        EXPECT_EQ (parameter->getLabel(), expected[(size_t) i].label);
         EXPECT_EQ (parameter->getVersionHint(), 1);
         EXPECT_TRUE (parameter->isAutomatable());
         EXPECT_FALSE (parameter->isMetaParameter());
@@ -59,8 +69,9 @@ TEST (Parameters, BandsAreLinearMinusThreeToPlusThreeWithZeroInTheMiddle)
 {
     VantorelProcessor processor;
 
-    for (const auto* id : bandIds)
+    for (const auto& band : bandTable)
     {
+        const auto* id = band.id;
         auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (processor.parameters.getParameter (id));
         ASSERT_NE (parameter, nullptr) << id;
         EXPECT_EQ (parameter->range.start, -3.0f);
@@ -90,8 +101,9 @@ TEST (Parameters, BandValueTexts)
 
     VantorelProcessor processor;
 
-    for (const auto* id : bandIds)
+    for (const auto& band : bandTable)
     {
+        const auto* id = band.id;
         auto* parameter = processor.parameters.getParameter (id);
 
         for (const auto& c : cases)
@@ -179,15 +191,17 @@ TEST (ReadingRules, ReadTheTreesCurrentValues)
     for (int i = 0; i < parameters::count; ++i)
         raw.values[(size_t) i] = processor.parameters.getRawParameterValue (parameters::ids[(size_t) i]);
 
+    // A different value for each band, -2.5 dB to +2.5 dB.
+    const auto valueFor = [] (int band) { return -2.5f + 5.0f * (float) band / (float) (numBands - 1); };
     for (int band = 0; band < numBands; ++band)
-        test::setPlain (processor, bandIds[band], -2.5f + (float) band);
+        test::setPlain (processor, parameters::ids[(size_t) band], valueFor (band));
 
     test::setPlain (processor, "stereo", 1.0f);
     test::setPlain (processor, "bypass", 1.0f);
 
     const auto gains = raw.readGains();
     for (int band = 0; band < numBands; ++band)
-        EXPECT_NEAR (gains[(size_t) band], -2.5 + band, 1.0e-6) << band;
+        EXPECT_NEAR (gains[(size_t) band], valueFor (band), 1.0e-6) << band;
 
     EXPECT_EQ (raw.readStereoMode(), StereoMode::mid);
     EXPECT_TRUE (raw.readBypass());

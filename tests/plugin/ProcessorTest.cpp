@@ -145,30 +145,33 @@ TEST_F (ProcessorTest, CountsEverySampleAcrossPreparesAndBypassedBlocks)
 
 TEST_F (ProcessorTest, MonoRunsAllSixBandsWhateverTheStereoChoice)
 {
-    const char* const ids[] = {"weight", "body", "box", "voice", "bite", "air"};
-    // Inside each band's region: the shelves' plateaus, the bells' centres.
-    const double probe[] = {15.0, 120.0, 400.0, 1200.0, 4000.0, 20000.0};
-
     for (int band = 0; band < numBands; ++band)
     {
+        // Inside the band's region: a shelf's plateau (15 Hz for the 40 Hz shelf, 20 kHz for the
+        // 12 kHz one), a bell's centre.
+        const auto& spec = bandTable[(size_t) band];
+        const double probe = spec.type == BandType::lowShelf    ? spec.frequency * 0.375
+                             : spec.type == BandType::highShelf ? spec.frequency * 5.0 / 3.0
+                                                                : spec.frequency;
+
         for (const float mode : {0.0f, 1.0f, 2.0f})
         {
             VantorelProcessor mono;
             ASSERT_TRUE (test::useMonoLayout (mono));
-            setPlain (mono, ids[band], 3.0f);
+            setPlain (mono, spec.id, 3.0f);
             setPlain (mono, "stereo", mode);
             mono.prepareToPlay (rate, 512);
             ASSERT_FALSE (mono.isStereoCapable());
             ASSERT_FALSE (mono.getEngine().stereoCapable);
 
             juce::AudioBuffer<float> buffer (1, 9600);
-            test::fillSine (buffer, probe[band], rate, 0.25f);
+            test::fillSine (buffer, probe, rate, 0.25f);
             const double before = test::rms (buffer, 0, 4800, 4800);
             mono.processBlock (buffer, midi);
             const double gainDb = 20.0 * std::log10 (test::rms (buffer, 0, 4800, 4800) / before);
 
-            EXPECT_GT (gainDb, 2.0) << ids[band] << " in mode " << mode;
-            EXPECT_LT (gainDb, 3.2) << ids[band] << " in mode " << mode;
+            EXPECT_GT (gainDb, 2.0) << spec.id << " in mode " << mode;
+            EXPECT_LT (gainDb, 3.2) << spec.id << " in mode " << mode;
         }
     }
 }

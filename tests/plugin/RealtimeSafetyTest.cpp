@@ -355,13 +355,12 @@ void runScenario (VantorelProcessor& processor, int numChannels)
         ASSERT_EQ (allocations.load() + deallocations.load() + lockCalls.load(), 0) << "first block";
     }
 
-    const char* const bands[] = {"weight", "body", "box", "voice", "bite", "air"};
     int step = 0;
 
     // Parameter moves, stereo changes and bypass flips between blocks, from this thread.
     auto changeSomething = [&]
     {
-        setPlain (processor, bands[step % 6], (float) ((step % 7) - 3));
+        setPlain (processor, vantorel::bandTable[(size_t) (step % vantorel::numBands)].id, (float) ((step % 7) - 3));
         if (step % 5 == 0)
             setPlain (processor, "stereo", (float) ((step / 5) % 3));
         if (step % 9 == 0)

@@ -85,9 +85,18 @@ juce::MemoryBlock ofSize (int size)
 }
 
 // Distinct from every default, so an unwanted reset shows.
-const Values nonDefault {1.37f, -2.5f, 3.0f, -3.0f, 0.5f, -0.01f, 2.0f, 1.0f};
+const Values nonDefault = []
+{
+    const float bands[] = {1.37f, -2.5f, 3.0f, -3.0f, 0.5f, -0.01f};
+    Values values {};
+    for (int band = 0; band < numBands; ++band)
+        values[(size_t) band] = bands[band % 6];
+    values[parameters::stereo] = 2.0f;
+    values[parameters::bypass] = 1.0f;
+    return values;
+}();
 
-TEST (State, SaveThenRestoreGivesBackAllEightValues)
+TEST (State, SaveThenRestoreGivesBackEveryValue)
 {
     VantorelProcessor saved;
     setAll (saved, nonDefault);
@@ -317,7 +326,7 @@ TEST (State, HandWrittenBlocksAreRead)
     processor.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_EQ (getPlain (processor, "weight"), 2.0f);
-    EXPECT_EQ (getPlain (processor, "body"), nonDefault[parameters::body]);
+    EXPECT_EQ (getPlain (processor, "body"), nonDefault[1]);
     EXPECT_EQ (getPlain (processor, "air"), -1.0f);
 }
 

@@ -72,7 +72,7 @@ float gridValue (int k)
     return (float) (k % 1025) / 1024.0f;
 }
 
-juce::MemoryBlock blockListing (const std::initializer_list<std::pair<const char*, float>>& values,
+juce::MemoryBlock blockListing (const std::vector<std::pair<const char*, float>>& values,
                                 const char* rootName = "STATE")
 {
     juce::XmlElement state (rootName);
@@ -219,7 +219,7 @@ protected:
             {
                 for (int k = 0; Clock::now() < until; ++k)
                 {
-                    const int band = k % 6;
+                    const int band = k % vantorel::numBands;
                     const float value = gridValue (k * 37 + band);
                     auto& p = parameter (band);
                     p.beginChangeGesture();
@@ -258,7 +258,7 @@ protected:
     {
         const auto saved = settle();
 
-        for (int band = 0; band < 6; ++band)
+        for (int band = 0; band < vantorel::numBands; ++band)
         {
             const auto* id = params::ids[(size_t) band];
             EXPECT_EQ (plain (band), lastBand[(size_t) band].load()) << id;
@@ -272,7 +272,7 @@ protected:
 
     Watchdog watchdog;
     VantorelProcessor processor;
-    std::array<std::atomic<float>, 6> lastBand {};
+    std::array<std::atomic<float>, vantorel::numBands> lastBand {};
     std::atomic<float> lastStereo {0.0f};
     std::atomic<float> lastBypass {0.0f};
 };
@@ -282,22 +282,18 @@ protected:
 // the last preset restored is what the parameters hold and what is saved.
 TEST_F (Concurrency, PresetsRestoredWhileAudioRunsAndTheFaceOpens)
 {
-    const auto presetA = blockListing ({{"weight", 1.5f},
-                                        {"body", -0.75f},
-                                        {"box", 0.25f},
-                                        {"voice", -3.0f},
-                                        {"bite", 3.0f},
-                                        {"air", -1.25f},
-                                        {"stereo", 1.0f},
-                                        {"bypass", 0.0f}});
-    const auto presetB = blockListing ({{"weight", -2.5f},
-                                        {"body", 2.0f},
-                                        {"box", -0.5f},
-                                        {"voice", 0.125f},
-                                        {"bite", -1.0f},
-                                        {"air", 2.75f},
-                                        {"stereo", 2.0f},
-                                        {"bypass", 1.0f}});
+    // Every parameter listed: the bands, then stereo and bypass.
+    const auto listing = [] (const std::array<float, 6>& bands, float stereo, float bypass)
+    {
+        std::vector<std::pair<const char*, float>> values;
+        for (int band = 0; band < vantorel::numBands; ++band)
+            values.push_back ({params::ids[(size_t) band], bands[(size_t) band % bands.size()]});
+        values.push_back ({params::ids[params::stereo], stereo});
+        values.push_back ({params::ids[params::bypass], bypass});
+        return blockListing (values);
+    };
+    const auto presetA = listing ({1.5f, -0.75f, 0.25f, -3.0f, 3.0f, -1.25f}, 1.0f, 0.0f);
+    const auto presetB = listing ({-2.5f, 2.0f, -0.5f, 0.125f, -1.0f, 2.75f}, 2.0f, 1.0f);
     const auto until = Clock::now() + runTime;
     std::atomic<int> restores {0};
     std::atomic<bool> savedBlocksReadable {true};
