@@ -276,18 +276,19 @@ TEST (State, BlocksFromALaterVersionGiveWhatTheirRootLists)
         juce::MemoryBlock block;
         float weight, body;
     };
+    constexpr std::size_t body = 1; // the band after weight
     const Case cases[] = {
         {"an element of its own", binaryOf ("<STATE><FACE size=\"2\"/><PARAM id=\"weight\" value=\"2\"/></STATE>"),
-         2.0f, nonDefault[parameters::body]},
+         2.0f, nonDefault[body]},
         {"a preset holding parameters",
          binaryOf ("<STATE><PRESET name=\"Rock &amp; Roll &#x263A;\"><PARAM id=\"weight\" value=\"-1\"/>"
                    "<PARAM id=\"body\" value=\"1\"/></PRESET><PARAM id=\"weight\" value=\"2\"/></STATE>"),
-         2.0f, nonDefault[parameters::body]},
+         2.0f, nonDefault[body]},
         {"a parameter holding a parameter",
          binaryOf ("<STATE><PARAM id=\"weight\" value=\"2\"><PARAM id=\"body\" value=\"1\"/></PARAM></STATE>"), 2.0f,
-         nonDefault[parameters::body]},
-        {"nested as deep as is read", nested (tooDeep - 1, "<a v='</a>'>", "</a>"), 2.0f, nonDefault[parameters::body]},
-        {"as large as is read", ofSize (maxStateBytes), 2.0f, nonDefault[parameters::body]},
+         nonDefault[body]},
+        {"nested as deep as is read", nested (tooDeep - 1, "<a v='</a>'>", "</a>"), 2.0f, nonDefault[body]},
+        {"as large as is read", ofSize (maxStateBytes), 2.0f, nonDefault[body]},
     };
 
     for (const auto& c : cases)
