@@ -20,12 +20,10 @@ expected=(
     "bin/$package"
     "bin/vantorel-render"
     "$vst3/$(uname -m)-linux/$product.so"
-    "$vst3/Resources/VantorelPageTables.xml"
     "$lv2/lib$product.so"
     "$lv2/manifest.ttl"
     "$lv2/dsp.ttl"
     "$lv2/ui.ttl"
-    "$lv2/Resources/VantorelPageTables.xml"
     "share/applications/$id.desktop"
     "share/icons/hicolor/scalable/apps/$id.svg"
     "share/doc/$package/README.md")
@@ -45,9 +43,9 @@ compare_tree() {
 compare_tree "$usr" "the /usr tree" "${expected[@]}"
 [ "$(ls -A "$stage/root")" = usr ] || fail "something was installed outside /usr: $(ls -A "$stage/root")"
 compare_tree "$stage/home" "the home folder" \
-    ".vst3/${expected[2]#lib/vst3/}" ".vst3/${expected[3]#lib/vst3/}" \
-    ".lv2/${expected[4]#lib/lv2/}" ".lv2/${expected[5]#lib/lv2/}" ".lv2/${expected[6]#lib/lv2/}" \
-    ".lv2/${expected[7]#lib/lv2/}" ".lv2/${expected[8]#lib/lv2/}"
+    ".vst3/${expected[2]#lib/vst3/}" \
+    ".lv2/${expected[3]#lib/lv2/}" ".lv2/${expected[4]#lib/lv2/}" ".lv2/${expected[5]#lib/lv2/}" \
+    ".lv2/${expected[6]#lib/lv2/}"
 
 for program in "$package" vantorel-render; do
     [ -x "$usr/bin/$program" ] || fail "$program is not executable"
