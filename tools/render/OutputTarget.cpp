@@ -230,8 +230,10 @@ juce::OutputStream& OutputTarget::open()
         ::umask (mask);
         mode = 0666 & ~mask;
     }
-    if (targetExists && ::geteuid() == 0)
-        (void) ::fchown (descriptor, existingOwner, existingGroup);
+    if (targetExists && ::geteuid() == 0 && ::fchown (descriptor, existingOwner, existingGroup) != 0)
+    {
+        // Where the owner cannot be kept, the file is ours: writing it goes on.
+    }
     ::fchmod (descriptor, mode);
 
     return *stream;
