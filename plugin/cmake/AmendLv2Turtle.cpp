@@ -7,7 +7,6 @@
 // - A choice parameter's scale points come out on the 0..1 scale while its range is in plain
 //   units (Stereo: 0 to 2, points at 0, 0.5, 1), so a host offering the labels sends 0.5 for
 //   "Mid" and 1 for "Side". Choice k is the plain value k.
-// - lv2:portProperty is a port's, not a parameter's; the scale points already name the choices.
 // - The bands carry no unit and no description: they get units:db and the face's description.
 // - With no maker e-mail it writes `foaf:mbox <>`, the bundle's own address.
 // ui.ttl
@@ -109,11 +108,11 @@ Lines amendDsp (const Lines& in)
 
         if (!parameter.empty())
         {
+            // lv2:portProperty's domain is lv2:Port, so lv2_validate refuses it here; but hosts take
+            // a parameter's enumeration and toggle from it (LV2 has no other word for an
+            // enumeration), and without it they show Stereo and Bypass as plain numbers. It stays.
             if (contains (line, "lv2:portProperty"))
-            {
                 choice = contains (line, "lv2:enumeration") && !contains (line, "lv2:toggled");
-                continue;
-            }
 
             if (choice)
                 if (const auto at = line.find ("rdf:value "); at != std::string::npos)
