@@ -36,6 +36,13 @@ for elf in "${elves[@]}"; do
     name=${elf#"$tree"}
     ! readelf -S "$elf" | grep -qE ' \.(symtab|debug_info) ' || fail "$name is not stripped"
     case $elf in *.so) [ "$(stat -c %a "$elf")" = 644 ] || fail "$name is mode $(stat -c %a "$elf"), not 644" ;; esac
+    # Hardening: relocations read-only and bound at load, a stack protector, fortified calls, PIE.
+    readelf -lW "$elf" | grep -qw GNU_RELRO || fail "$name has no RELRO segment"
+    readelf -dW "$elf" | grep -qE 'BIND_NOW|FLAGS_1.* NOW' || fail "$name is not bound at load (no BIND_NOW)"
+    imports=$(nm -D --undefined-only "$elf")
+    grep -qw __stack_chk_fail <<<"$imports" || fail "$name has no stack protector"
+    grep -qE ' __[a-z]+_chk(@|$)' <<<"$imports" || fail "$name calls no fortified function"
+    readelf -hW "$elf" | grep -qE 'Type: +DYN' || fail "$name is not position-independent"
     needed=$(readelf -d "$elf" | sed -nE 's/.*Shared library: \[(.*)\]/\1/p')
     for soname in $(strings -a "$elf" | grep -xE 'lib[A-Za-z0-9_+-]+\.so\.[0-9]+' | sort -u); do
         grep -qxF "$soname" <<<"$needed" && continue
