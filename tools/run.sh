@@ -36,7 +36,8 @@ cmake --install "$build" --component "$component" --prefix "$prefix" |
     sed -nE 's/^-- (Installing|Up-to-date): (.*\.(vst3|lv2))$/   \2/p'
 echo "   Hosts find them there at their next plug-in scan."
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+# The window is X11 only (on Wayland, XWayland sets DISPLAY).
+if [ -n "${DISPLAY:-}" ]; then
     say "Opening the standalone Vantorel KS-250 (close its window to finish)"
     echo "   $standalone"
     exec "$standalone"
