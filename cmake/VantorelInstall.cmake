@@ -4,8 +4,9 @@
 #   cpack -G DEB   (in the build tree)      the same tree as a stripped .deb below /usr
 #
 # Components: plugins (P/lib/vst3, P/lib/lv2), applications (P/bin, the desktop entry, icons
-# and AppStream data), documentation (README, copyright, changelog, manual pages). user-plugins puts the same two bundles where hosts look in a home
-# folder (--prefix "$HOME": ~/.vst3, ~/.lv2); it is installed only when asked for by name.
+# and AppStream data), documentation (README, copyright, changelog, manual pages). user-plugins
+# puts the same two bundles where hosts look in a home folder (--prefix "$HOME": ~/.vst3,
+# ~/.lv2); it is installed only when asked for by name.
 
 if(NOT VANTOREL_PLUGIN)
     return()
