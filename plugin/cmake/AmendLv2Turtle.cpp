@@ -3,7 +3,8 @@
 //
 // dsp.ttl
 // - The plug-in class is plain lv2:Plugin; hosts file it under EQ with lv2:EQPlugin. doap:name,
-//   doap:maintainer and doap:release belong to a doap:Project, so it is one too.
+//   doap:maintainer and doap:release belong to a doap:Project, so it is one too, and it names
+//   its licence (LICENSE).
 // - A choice parameter's scale points come out on the 0..1 scale while its range is in plain
 //   units (Stereo: 0 to 2, points at 0, 0.5, 1), so a host offering the labels sends 0.5 for
 //   "Mid" and 1 for "Side". Choice k is the plain value k.
@@ -137,6 +138,8 @@ Lines amendDsp (const Lines& in)
         {
             line.replace (line.find ("a lv2:Plugin ;"), std::string::npos,
                           "a lv2:Plugin , lv2:EQPlugin , doap:Project ;");
+            out.push_back (line);
+            line = "\tdoap:license <http://spdx.org/licenses/GPL-3.0-or-later> ;";
             pluginClassMended = true;
         }
 

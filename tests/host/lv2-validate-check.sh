@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bundle's Turtle against the LV2 vocabularies installed on the system (lv2_validate, from
 # lv2-dev with sordi's sord_validate), and the facts the build adds to JUCE's: each band in dB,
-# with a description, and no preset. lv2_validate skips a file whose path holds a space and still reports
+# with a description, the licence, and no preset. lv2_validate skips a file whose path holds a space and still reports
 # "0 errors", and the bundle's name has one, so the files are checked from a copy.
 #   lv2-validate-check.sh BUNDLE_DIR URI BAND_ID...
 set -euo pipefail
@@ -42,6 +42,8 @@ for band in "${bands[@]}"; do
         fail "$band has no dB unit"
     has "$subject <http://www.w3.org/2000/01/rdf-schema#comment> \"" || fail "$band has no description"
 done
+has "<$uri> <http://usefulinc.com/ns/doap#license> <http://spdx.org/licenses/GPL-3.0-or-later> ." ||
+    fail "the plug-in names no licence"
 ! has '<http://lv2plug.in/ns/ext/presets#Preset>' || fail "a preset is declared, but setting the one program changes nothing"
 
 if [ "$failures" -ne 0 ]; then
