@@ -252,8 +252,9 @@ TEST_P (PluginHost, InstanceAnswersLikeAnEffectWithOneProgramNamedDefault)
     }
     else
     {
-        EXPECT_EQ (instance->getNumPrograms(), 1);
-        EXPECT_EQ (instance->getProgramName (0).toStdString(), "Default");
+        // An LV2 host's programs are the bundle's presets, and the bundle declares none: a
+        // preset of the one program would set nothing.
+        EXPECT_EQ (instance->getNumPrograms(), 0);
     }
 }
 

@@ -754,10 +754,11 @@ protected:
         ::chmod (locked.getFullPathName().toRawUTF8(), 0555);
 
         // Other names for the input, and for the output (which may not exist yet).
-        ::symlink ("in.wav", (scratch / "in-link.wav").getFullPathName().toRawUTF8());
-        ::link ((scratch / "in.wav").getFullPathName().toRawUTF8(),
-                (scratch / "in-hard.wav").getFullPathName().toRawUTF8());
-        ::symlink ("out.wav", (scratch / "out-link.wav").getFullPathName().toRawUTF8());
+        ASSERT_EQ (::symlink ("in.wav", (scratch / "in-link.wav").getFullPathName().toRawUTF8()), 0);
+        ASSERT_EQ (::link ((scratch / "in.wav").getFullPathName().toRawUTF8(),
+                           (scratch / "in-hard.wav").getFullPathName().toRawUTF8()),
+                   0);
+        ASSERT_EQ (::symlink ("out.wav", (scratch / "out-link.wav").getFullPathName().toRawUTF8()), 0);
 
         // Headers that lie, and encodings this tool does not read.
         const auto pcm = handmade::pack (handmade::randomSamples (2, 480, 16), 2, false);
@@ -776,7 +777,7 @@ protected:
         const int64_t hugeData = 4294967256;
         const auto huge = scratch / "huge.wav";
         handmade::save (huge, handmade::wav ({1, 2, 48000, 4, 16}, {}, {false, true, 36 + hugeData, hugeData}));
-        ::truncate (huge.getFullPathName().toRawUTF8(), 44 + hugeData);
+        ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), 44 + hugeData), 0);
 
         auto withNonFinite = testaudio::musicLike (2, 48000.0, 4800);
         withNonFinite.setSample (1, 2000, std::numeric_limits<float>::infinity());

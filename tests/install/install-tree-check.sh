@@ -20,15 +20,18 @@ expected=(
     "bin/$package"
     "bin/vantorel-render"
     "$vst3/$(uname -m)-linux/$product.so"
-    "$vst3/Resources/VantorelPageTables.xml"
     "$lv2/lib$product.so"
     "$lv2/manifest.ttl"
     "$lv2/dsp.ttl"
     "$lv2/ui.ttl"
-    "$lv2/Resources/VantorelPageTables.xml"
     "share/applications/$id.desktop"
     "share/icons/hicolor/scalable/apps/$id.svg"
-    "share/doc/$package/README.md")
+    "share/doc/$package/README.md"
+    "share/doc/$package/copyright"
+    "share/doc/$package/changelog.gz"
+    "share/man/man1/$package.1.gz"
+    "share/man/man1/vantorel-render.1.gz"
+    "share/metainfo/$id.metainfo.xml")
 for size in "${sizes[@]}"; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")
 done
@@ -45,9 +48,9 @@ compare_tree() {
 compare_tree "$usr" "the /usr tree" "${expected[@]}"
 [ "$(ls -A "$stage/root")" = usr ] || fail "something was installed outside /usr: $(ls -A "$stage/root")"
 compare_tree "$stage/home" "the home folder" \
-    ".vst3/${expected[2]#lib/vst3/}" ".vst3/${expected[3]#lib/vst3/}" \
-    ".lv2/${expected[4]#lib/lv2/}" ".lv2/${expected[5]#lib/lv2/}" ".lv2/${expected[6]#lib/lv2/}" \
-    ".lv2/${expected[7]#lib/lv2/}" ".lv2/${expected[8]#lib/lv2/}"
+    ".vst3/${expected[2]#lib/vst3/}" \
+    ".lv2/${expected[3]#lib/lv2/}" ".lv2/${expected[4]#lib/lv2/}" ".lv2/${expected[5]#lib/lv2/}" \
+    ".lv2/${expected[6]#lib/lv2/}"
 
 for program in "$package" vantorel-render; do
     [ -x "$usr/bin/$program" ] || fail "$program is not executable"
@@ -60,6 +63,19 @@ for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m
     ! ldd "$elf" | grep -q 'not found' || fail "$elf lacks libraries: $(ldd "$elf" | grep 'not found')"
 done
 cmp -s "$readme" "$usr/share/doc/$package/README.md" || fail "the installed README is not the project's"
+
+# The manual pages render without a warning; the AppStream data is valid and names the entry.
+for page in "$usr"/share/man/man1/*.1.gz; do
+    warnings=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot render $page"
+    [ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
+done
+LC_ALL=C man -l "$usr/share/man/man1/vantorel-render.1.gz" 2>/dev/null | grep -qF -- '--weight DB' ||
+    fail "vantorel-render's manual page does not list its options"
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null ||
+    fail "appstreamcli refuses $metainfo: $(appstreamcli validate --pedantic --no-net "$metainfo")"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the AppStream data does not launch $id.desktop"
 
 desktop=$usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $desktop"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package on this machine, as a user gets it: built by cpack from the main build
-# tree, installed with apt, its vantorel-render run on the bundled demo, then purged, after
-# which the system holds exactly the files it held before. Installs into the system, so it
+# tree, judged by lintian (no error, no warning, and none of its informational hardening tags),
+# installed with apt, its vantorel-render run on the bundled demo, then purged, after which the
+# system holds exactly the files it held before. Installs into the system, so it
 # runs as root only (as in CI), and not where the package is installed already.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -24,6 +25,19 @@ trap purge EXIT
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >/dev/null
 deb=$(ls "$work"/*.deb)
+
+echo "== lintian -I $(basename "$deb")"
+status=0
+lintian -I --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.out" 2>&1 || status=$?
+# It says once that it would rather not run as root; that line is no finding.
+grep -vxF 'running with root privileges is not recommended!' "$work/lintian.out" >"$work/lintian" || true
+if [ "$status" -ne 0 ] || grep -qE '^[EW]: |^I: [^ ]+ hardening-' "$work/lintian"; then
+    echo "FAIL: lintian (exit status $status) finds errors, warnings or hardening gaps:" >&2
+    cat "$work/lintian" >&2
+    exit 1
+fi
+echo "   no error, no warning, no hardening tag; $(grep -c '^I: ' "$work/lintian" || true) informational tag(s):"
+sed 's/^/   /' "$work/lintian"
 
 # What the system holds, less the caches that other packages' triggers rebuild.
 snapshot() {

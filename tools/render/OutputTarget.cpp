@@ -153,8 +153,10 @@ void OutputTarget::keepPermissions (int file) const
         ::umask (mask);
         mode = 0666 & ~mask;
     }
-    if (targetExists && ::geteuid() == 0)
-        (void) ::fchown (file, existingOwner, existingGroup);
+    if (targetExists && ::geteuid() == 0 && ::fchown (file, existingOwner, existingGroup) != 0)
+    {
+        // Where the owner cannot be kept, the file is ours: writing it goes on.
+    }
     ::fchmod (file, mode);
 }
 
