@@ -17,7 +17,7 @@
 // - One preset per program, whose state is only the program number. Ours has one program, and
 //   setting it changes nothing, so the preset would do nothing: it goes.
 
-#include "FaceTexts.h"
+#include "BandTable.h"
 
 #include <filesystem>
 #include <fstream>
@@ -76,9 +76,9 @@ std::string turtleString (const std::string& text)
 
 std::optional<std::string> bandDescription (const std::string& parameterId)
 {
-    for (const auto& fader : vantorelui::texts::faders)
-        if (parameterId == fader.parameterId)
-            return fader.description;
+    for (const auto& band : vantorel::bandTable)
+        if (parameterId == band.id)
+            return band.description;
 
     return std::nullopt;
 }
@@ -149,9 +149,9 @@ Lines amendDsp (const Lines& in)
         out.push_back (line);
     }
 
-    if (bandsDescribed != (int) vantorelui::texts::faders.size())
+    if (bandsDescribed != vantorel::numBands)
         throw Failure {"dsp.ttl: described " + std::to_string (bandsDescribed) + " bands of " +
-                       std::to_string (vantorelui::texts::faders.size())};
+                       std::to_string (vantorel::numBands)};
     if (!pluginClassMended)
         throw Failure {"dsp.ttl: the plug-in's class line was not found"};
 
