@@ -8,6 +8,10 @@
 set -euo pipefail
 
 if [ "${1:-}" != --planted ]; then
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "SKIP: no display for the editor tests"
+        exit 77
+    fi
     # As root a mount namespace is enough; anyone else gets it inside a user namespace.
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
@@ -45,13 +49,21 @@ cp -R "$vst3" "$plant/home/.vst3/"
 cp -R "$lv2" "$vst3" "$plant/path/"
 export HOME=$plant/home LV2_PATH=$plant/path VST3_PATH=$plant/path
 
-# The editor test is the one that a UI taken from another copy fails.
+# The editor test is the one that a UI taken from another copy fails. Each test in a process of
+# its own, as ctest runs them.
 filter='Built/OneBinary.*:Built/PluginHost.FindsExactlyOnePlugin*:Built/PluginHost.AParameterSetByTheHost*'
-if ! output=$("$tests" --gtest_filter="$filter" 2>&1); then
-    fail "beside the planted copies, the hosted tests failed:
+mapfile -t names < <("$tests" --gtest_list_tests --gtest_filter="$filter" |
+    awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+[ ${#names[@]} -ge 4 ] || fail "too few hosted tests found: ${names[*]}"
+for name in "${names[@]}"; do
+    if ! output=$("$tests" --gtest_filter="$name" 2>&1); then
+        fail "beside the planted copies, $name failed:
 $output"
-fi
-grep -q '^\[  PASSED  \] [1-9]' <<<"$output" || fail "no hosted test passed beside the planted copies"
+    elif ! grep -q '^\[  PASSED  \] 1 test' <<<"$output"; then
+        fail "beside the planted copies, $name did not pass:
+$output"
+    fi
+done
 
 if output=$(VANTOREL_HOST_SEES_INSTALLED_PLUGINS=1 "$tests" --gtest_filter="$filter" 2>&1); then
     fail "with the plug-in folders in view the hosted tests ran beside other copies"
