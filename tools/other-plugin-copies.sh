@@ -58,19 +58,23 @@ is_ours() {
 
 quoted() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
 
+# The removal as whoever reads this types it: a system folder's through sudo, unless this is
+# root's own shell (dpkg runs the postinst as root for a user who typed sudo).
+as_root=''
+if [ "$(id -u)" -ne 0 ] || [ -n "${DPKG_MAINTSCRIPT_NAME-}" ]; then
+    as_root='sudo '
+fi
 removal() {
     owner=''
     case "$1" in
         /usr/* | /opt/*) owner=$(dpkg-query -S "$1" 2>/dev/null | sed -n '1s/: .*//p' || true) ;;
     esac
-    sudo=''
-    [ "$(id -u)" -eq 0 ] || sudo='sudo '
     if [ -n "$owner" ]; then
-        echo "${sudo}apt remove $owner"
-    elif [ -w "$(dirname "$1")" ]; then
-        echo "rm -rf $(quoted "$1")"
+        echo "${as_root}apt remove $owner"
+    elif [ "$(stat -c %u "$(dirname "$1")" 2>/dev/null || echo 0)" -eq 0 ]; then
+        echo "${as_root}rm -rf $(quoted "$1")"
     else
-        echo "${sudo}rm -rf $(quoted "$1")"
+        echo "rm -rf $(quoted "$1")"
     fi
 }
 

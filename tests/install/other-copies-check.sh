@@ -74,8 +74,12 @@ $output"
 done
 
 # The package's postinst: its own are the /usr/lib ones.
-output=$(sh "$postinst" configure 0.1.2) || fail "the postinst failed"
+# dpkg runs it as root for someone who typed sudo: a system folder's copy goes through sudo.
+output=$(DPKG_MAINTSCRIPT_NAME=postinst sh "$postinst" configure 0.1.2) || fail "the postinst failed"
 grep -qxF "    /usr/local/lib/lv2/$lv2_name" <<<"$output" || fail "the postinst does not name the /usr/local copy:
+$output"
+grep -qxF "        remove with: sudo rm -rf '/usr/local/lib/lv2/$lv2_name'" <<<"$output" ||
+    fail "the postinst does not say to remove the /usr/local copy with sudo:
 $output"
 ! grep -qxF "    /usr/lib/lv2/$lv2_name" <<<"$output" || fail "the postinst names the package's own bundle"
 output=$(sh "$postinst" abort-upgrade 0.1.2) || fail "the postinst failed on abort-upgrade"
