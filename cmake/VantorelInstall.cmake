@@ -161,4 +161,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # standalone plays through JACK (or PipeWire's JACK).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig-config, libx11-6, libxcursor1, libxext6, libxinerama1, libxrandr2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxss1, libjack-jackd2-0 | libjack0")
+
+# Other copies of the bundles where hosts look are named by one script, both as the package's
+# postinst and for tools/run.sh (build/other-plugin-copies).
+get_directory_property(VANTOREL_LV2_URI DIRECTORY ${PROJECT_SOURCE_DIR}/plugin DEFINITION VANTOREL_LV2_URI)
+foreach(_script other-plugin-copies debian/postinst)
+    configure_file(${PROJECT_SOURCE_DIR}/tools/other-plugin-copies.sh ${CMAKE_BINARY_DIR}/${_script} @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
+list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 include(CPack)

@@ -7,15 +7,23 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VANTOREL_BUILD_DIR:-$root/build}
 jobs=$(nproc)
 
-say() { printf '\n== %s\n' "$*"; }
+say() { printf '== %s\n' "$*"; }
 
-say "Installing the Debian packages the build needs"
+say "Debian packages the build needs"
 "$root/tools/install-deps.sh"
 
+# The build's own output (compiler notes included) goes to a log, shown only when it fails.
+log="$build/run-build.log"
 say "Building (Release) in $build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --parallel "$jobs" \
-    --target VantorelKS250_VST3 VantorelKS250_LV2 VantorelKS250_Standalone vantorel-render vantorel-demo
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$build" --parallel "$jobs" \
+        --target VantorelKS250_VST3 VantorelKS250_LV2 VantorelKS250_Standalone vantorel-render vantorel-demo; } \
+    >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "The build failed (its output above is kept in $log)." >&2
+    exit 1
+fi
 
 # Paths of the built pieces, written by the build.
 # shellcheck source=/dev/null
@@ -30,11 +38,13 @@ else
     component=user-plugins prefix=$HOME vst3_dir=$HOME/.vst3 lv2_dir=$HOME/.lv2
     say "Installing for $(id -un)"
 fi
-# A bundle from an earlier version goes first, so that no file it had and this one lacks stays.
+# This script's own earlier copy goes first, so that no file it had and this one lacks stays.
 rm -rf "${vst3_dir:?}/$(basename "$vst3")" "${lv2_dir:?}/$(basename "$lv2")"
 cmake --install "$build" --component "$component" --prefix "$prefix" |
     sed -nE 's/^-- (Installing|Up-to-date): (.*\.(vst3|lv2))$/   \2/p'
 echo "   Hosts find them there at their next plug-in scan."
+# Other copies where hosts look would be loaded beside these: each is named, with its removal.
+sh "$build/other-plugin-copies" "$vst3_dir/$(basename "$vst3")" "$lv2_dir/$(basename "$lv2")" | sed 's/^/   /'
 
 # The window is X11 only (on Wayland, XWayland sets DISPLAY).
 if [ -n "${DISPLAY:-}" ]; then

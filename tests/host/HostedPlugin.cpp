@@ -20,6 +20,19 @@ juce::String HostedPlugin::identifier() const
     return format == Format::vst3 ? VANTOREL_ARTEFACT (VANTOREL_VST3_BUNDLE) : juce::String (VANTOREL_LV2_URI);
 }
 
+juce::File HostedPlugin::bundle() const
+{
+    return format == Format::vst3 ? VANTOREL_ARTEFACT (VANTOREL_VST3_BUNDLE) : VANTOREL_ARTEFACT (VANTOREL_LV2_BUNDLE);
+}
+
+juce::File HostedPlugin::binary() const
+{
+    // An LV2 bundle holds its binary at the top, a VST3 one below Contents/<arch>-linux.
+    for (const auto& entry : juce::RangedDirectoryIterator (bundle(), format == Format::vst3, "*.so"))
+        return entry.getFile();
+    return {};
+}
+
 juce::AudioPluginFormatManager& HostedPlugin::formatManager()
 {
     static juce::AudioPluginFormatManager manager;
@@ -67,10 +80,10 @@ void HostedPlugin::installLv2BundleForThisProcess()
 {
     auto& home = lv2Home();
     home = ScratchFolder::makeUniqueFolder ("vantorel-lv2-home");
-    const juce::File bundle (VANTOREL_ARTEFACT (VANTOREL_LV2_BUNDLE));
+    const auto built = HostedPlugin {Format::lv2}.bundle();
     const auto folder = home.getChildFile (".lv2");
     folder.createDirectory();
-    bundle.createSymbolicLink (folder.getChildFile (bundle.getFileName()), true);
+    built.createSymbolicLink (folder.getChildFile (built.getFileName()), true);
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
 }
 

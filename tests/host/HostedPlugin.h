@@ -6,7 +6,8 @@
 #include <ostream>
 
 /** The built plug-in as a host finds and opens it: by bundle path for VST3, by URI for LV2
-    (JUCE finds LV2 bundles in ~/.lv2 and the system folders, which the test main arranges). */
+    (JUCE finds LV2 bundles in ~/.lv2 and the system folders, which the test main arranges to
+    hold the bundle under test and nothing else). */
 struct HostedPlugin
 {
     enum class Format
@@ -21,6 +22,10 @@ struct HostedPlugin
 
     /** What findAllTypesForFile is handed: the VST3 bundle's path, or the LV2 URI. */
     juce::String identifier() const;
+
+    /** The bundle under test, and the plug-in binary in it. */
+    juce::File bundle() const;
+    juce::File binary() const;
 
     juce::AudioPluginFormat& pluginFormat() const;
 

@@ -7,8 +7,13 @@ bundle=$1
 uri=$2
 plug="${uri}:"
 
-# Only the built bundle, beside the system's own LV2 vocabularies (lv2core and friends).
-export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=lv2-path.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lv2-path.sh"
+mkdir "$work/lv2"
+LV2_PATH=$(lv2_path_with_only "$bundle" "$uri" "$work/lv2")
+export LV2_PATH
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -21,6 +26,16 @@ expect_line $'^\tAuthor:[[:space:]]+Quietfield Audio$'
 expect_line $'^\tAuthor Homepage:[[:space:]]+https://quietfield.audio$'
 expect_line $'^\tClass:[[:space:]]+Equaliser Plugin$'
 
+# The plug-in's and the UI's binaries are the bundle under test's: lilv reads every bundle of
+# the URI on its path, and another copy there would lend its own.
+binaries=$(sed -nE 's/^\t+Binary:[[:space:]]+//p' <<<"$info")
+[ "$(wc -l <<<"$binaries")" -eq 2 ] || fail "expected a plug-in and a UI binary, lv2info shows: $binaries"
+while read -r binary; do
+    decoded=$(printf '%b' "${binary//%/\\x}")
+    [[ $decoded == "file://$LV2_PATH/$(basename "$bundle")/"* ]] ||
+        fail "lilv takes a binary from outside the bundle under test: $decoded"
+done <<<"$binaries"
+
 # Exactly two audio inputs and two audio outputs, left and right.
 audio_ports=$(grep -cF 'lv2core#AudioPort' <<<"$info" || true)
 [ "$audio_ports" -eq 4 ] || fail "expected 4 audio ports, lv2info shows $audio_ports"
@@ -29,8 +44,7 @@ for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
 done
 
 # lilv's own Turtle view of the plug-in: version and the parameters a host may read and write.
-dump=$(mktemp)
-trap 'rm -f "$dump"' EXIT
+dump=$work/dump.ttl
 lv2info -p "$dump" "$uri" >/dev/null
 grep -qF 'doap:revision "0.1.3"' "$dump" || fail "version 0.1.3 is not declared"
 ! grep -qF 'mbox' "$dump" || fail "a maker e-mail is declared, but the maker has none"
