@@ -7,7 +7,6 @@ pkg_check_modules(VANTOREL_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc
 
 # TARGET compiles JUCE's module sources (it links the juce::juce_* modules privately) and hands
 # on their include paths, but not their sources; call it in the folder that makes TARGET.
-#   vantorel_juce_build(TARGET [UNOPTIMISED])
 function(vantorel_juce_build target)
     target_compile_definitions(${target} PUBLIC
         JUCE_WEB_BROWSER=0
@@ -24,10 +23,9 @@ function(vantorel_juce_build target)
     # reports false dangling pointers (ListenerList) by the dozen.
     file(GLOB juce_sources ${JUCE_MODULES_DIR}/*/*.cpp)
     set(options -w)
-    if(VANTOREL_SANITIZE OR ARGV1 STREQUAL "UNOPTIMISED")
-        # JUCE is the bulk of the build and compiles about three times faster unoptimised: so in
-        # the sanitizer trees (our own code keeps their -O1, so that the tests and fuzzers run at
-        # a useful speed), and where asked (a host whose audio runs in the bundles it loads).
+    if(VANTOREL_SANITIZE)
+        # JUCE is the bulk of a sanitizer tree's build and compiles about three times faster
+        # unoptimised; our own code keeps the tree's -O1, so the tests and fuzzers run usefully.
         list(APPEND options -O0)
     endif()
     if(VANTOREL_SANITIZE MATCHES "undefined")
@@ -38,6 +36,12 @@ function(vantorel_juce_build target)
         # cursor that JUCE embeds (the faders show it while held).
         set_property(SOURCE ${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp TARGET_DIRECTORY ${target}
             APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=bounds)
+        # Its LV2 host calls through pointers to function types that are not quite the callee's:
+        # the bundled libraries (serd, sord, lilv) their sinks, with void* for their own first
+        # parameter, and JUCE the bundle's UI entry point, without the const of its result.
+        set_property(SOURCE ${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp
+                            ${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp
+            TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
     endif()
     set_property(SOURCE ${juce_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
 endfunction()
