@@ -8,10 +8,6 @@
 # puts the same two bundles where hosts look in a home folder (--prefix "$HOME": ~/.vst3,
 # ~/.lv2); it is installed only when asked for by name.
 
-if(NOT VANTOREL_PLUGIN)
-    return()
-endif()
-
 include(GNUInstallDirs)
 
 # The identity, from the one place that sets it.

@@ -1,49 +1,49 @@
-# One static build of the JUCE modules for everything that is not the plug-in itself
-# (tests, host checks, the offline renderer), so JUCE is compiled once per build tree
-# instead of once per executable. The plug-in target compiles its own copy with the
-# plug-in client.
+# What every JUCE build of the tree takes: the plug-in's shared code (plugin/) and the JUCE that
+# the host tests load the built bundles with (tests/host). The workarounds for Debian's JUCE
+# live here, in this one place.
 
 # Debian's JUCE takes FLAC and Ogg Vorbis from the system but does not link them.
 pkg_check_modules(VANTOREL_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
 
-set(VANTOREL_JUCE_DEFINITIONS
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_MODAL_LOOPS_PERMITTED=1)
+# TARGET compiles JUCE's module sources (it links the juce::juce_* modules privately) and hands
+# on their include paths, but not their sources; call it in the folder that makes TARGET.
+#   vantorel_juce_build(TARGET [UNOPTIMISED])
+function(vantorel_juce_build target)
+    target_compile_definitions(${target} PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_MODAL_LOOPS_PERMITTED=1)
+    target_link_libraries(${target}
+        PUBLIC juce::juce_recommended_config_flags juce::pkgconfig_JUCE_IMG_LINUX_DEPS PkgConfig::VANTOREL_CODECS)
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
 
-add_library(vantorel_juce STATIC)
-target_link_libraries(vantorel_juce
-    PRIVATE
-        juce::juce_audio_utils
-        juce::juce_audio_processors
-        juce::juce_audio_formats
-        juce::juce_gui_extra
-        juce::juce_dsp
-    PUBLIC
-        juce::juce_recommended_config_flags
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-        PkgConfig::VANTOREL_CODECS)
-target_compile_definitions(vantorel_juce PUBLIC
-    ${VANTOREL_JUCE_DEFINITIONS}
-    JUCE_STANDALONE_APPLICATION=1
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_LV2=1)
-# Hand the modules' include paths and definitions on, but not their sources.
-target_include_directories(vantorel_juce INTERFACE
-    $<TARGET_PROPERTY:vantorel_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(vantorel_juce INTERFACE
-    $<TARGET_PROPERTY:vantorel_juce,COMPILE_DEFINITIONS>)
-
-# JUCE's FLAC reader left-justifies negative samples with a left shift, which the sanitizers
-# stop on although every compiler defines it (and C++20 does too). Only JUCE's own sources,
-# and only that one check; the renderer and the host tests read FLAC files.
-if(VANTOREL_SANITIZE MATCHES "undefined")
-    target_compile_options(vantorel_juce PRIVATE -fno-sanitize=shift-base)
-    # Its GIF reader also indexes before one of its own arrays when it decodes the dragging-hand
-    # cursor that JUCE embeds (the faders show it while held). Only that module, only that check.
-    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
-        TARGET_DIRECTORY vantorel_juce PROPERTIES COMPILE_OPTIONS -fno-sanitize=bounds)
-endif()
+    # JUCE's own sources. The recommended warnings are meant for our code; inside JUCE, g++ 12
+    # reports false dangling pointers (ListenerList) by the dozen.
+    file(GLOB juce_sources ${JUCE_MODULES_DIR}/*/*.cpp)
+    set(options -w)
+    if(VANTOREL_SANITIZE OR ARGV1 STREQUAL "UNOPTIMISED")
+        # JUCE is the bulk of the build and compiles about three times faster unoptimised: in
+        # the sanitizer trees (our own code keeps their -O1, so that the tests and fuzzers run
+        # at a useful speed), and where its speed does not matter.
+        list(APPEND options -O0)
+    endif()
+    if(VANTOREL_SANITIZE MATCHES "undefined")
+        # JUCE's FLAC reader left-justifies negative samples with a left shift, which the
+        # sanitizer stops on although every compiler defines it (and C++20 does too).
+        list(APPEND options -fno-sanitize=shift-base)
+        # Its GIF reader indexes before one of its own arrays when it decodes the dragging-hand
+        # cursor that JUCE embeds (the faders show it while held).
+        set_property(SOURCE ${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp TARGET_DIRECTORY ${target}
+            APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=bounds)
+        # Its LV2 host calls through pointers to function types that are not quite the callee's:
+        # the bundled libraries (serd, sord, lilv) their sinks, with void* for their own first
+        # parameter, and JUCE the bundle's UI entry point, without the const of its result.
+        set_property(SOURCE ${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors.cpp
+                            ${JUCE_MODULES_DIR}/juce_audio_processors/juce_audio_processors_lv2_libs.cpp
+            TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
+    endif()
+    set_property(SOURCE ${juce_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
+endfunction()

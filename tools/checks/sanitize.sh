@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The tests again under AddressSanitizer + UndefinedBehaviorSanitizer + LeakSanitizer with
-# each fuzzer's bounded run (label fuzz), then the concurrency test under ThreadSanitizer.
-# The trees, their flags and the sanitizers' options are the asan and tsan presets of
-# CMakePresets.json (build-asan/, build-tsan/); any sanitizer report fails the check.
+# each fuzzer's bounded run (label fuzz), then the concurrency test and the tests that run the
+# built bundles (label bundles) under ThreadSanitizer. Each tree builds its own VST3 and LV2,
+# so the hosted tests run the plug-in's code under the sanitizers too. The trees, their flags
+# and the sanitizers' options are the asan and tsan presets of CMakePresets.json (build-asan/,
+# build-tsan/); any sanitizer report fails the check.
 #
 # Arguments go to the ctest run of the asan tree: `-LE fuzz` leaves the fuzzers out,
 # `-L fuzz` runs only them, `-R Processor` picks tests by name.
