@@ -96,6 +96,8 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     ejectButton.onClick = [this] { pressEject(); };
     addChildComponent (ejectButton);
 
+    pointerTurns = vantorelui::PointerTurns::from (art);
+
     if (hasArtFace())
     {
         for (auto& fader : faders)
@@ -104,8 +106,8 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         onButton.drawnByFace = true;
         ejectButton.setVisible (true);
         rebuildCurve();
-        animator.callback = [this] { animationTick(); };
-        animator.startTimerHz (60);
+        animator.callback = [this] { return animationTick(); };
+        animator.start (*this);
     }
 
     // Last, once every child exists: resize limits and the first size.
@@ -114,7 +116,44 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
 
 VantorelEditor::~VantorelEditor()
 {
-    animator.stopTimer();
+    animator.stop();
+}
+
+// ---- animator --------------------------------------------------------------------------------------
+
+void VantorelEditor::Animator::start (juce::Component& shown)
+{
+    attachment =
+        std::make_unique<juce::VBlankAttachment> (&shown, [this] { blank (juce::Time::getMillisecondCounterHiRes()); });
+}
+
+void VantorelEditor::Animator::stop()
+{
+    attachment.reset();
+}
+
+void VantorelEditor::Animator::blank (double nowMs)
+{
+    if (!callback)
+        return;
+
+    if (!moving)
+    {
+        moving = callback();
+        nextTickMs = nowMs + tickMs;
+        return;
+    }
+
+    // A blank a little early takes its tick: a 60 Hz display's blanks fall on the ticks, give or take.
+    for (int ticks = 0; moving && ticks < mostTicksPerBlank && nowMs >= nextTickMs - 0.25 * tickMs; ++ticks)
+    {
+        moving = callback();
+        nextTickMs += tickMs;
+    }
+
+    // Behind after a stall: go on from now rather than catch up.
+    if (nowMs - nextTickMs > tickMs)
+        nextTickMs = nowMs + tickMs;
 }
 
 // The store keeps only pieces with bytes, so asking decodes nothing.
@@ -314,19 +353,19 @@ void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& nam
 // the eject button pressed in for a moment after a press.
 void VantorelEditor::paintReels (juce::Graphics& g)
 {
-    drawTurnedPiece (g, "reelLeft", motion.leftAngle(), 1.0f);
-    drawTurnedPiece (g, "reelRight", motion.rightAngle(), 1.0f);
+    drawTurnedPiece (g, "reelLeft", motion.reels.leftAngle(), 1.0f);
+    drawTurnedPiece (g, "reelRight", motion.reels.rightAngle(), 1.0f);
 }
 
 void VantorelEditor::paintWindow (juce::Graphics& g)
 {
-    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.windowGlow);
+    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.glow.windowGlow);
     curveWindow.paint (g, curvePath, designRect ("window"), zoom(), faceArea().toFloat().getPosition(), brightness);
 }
 
 void VantorelEditor::paintTray (juce::Graphics& g)
 {
-    const auto offset = motion.displacement (clock());
+    const auto offset = motion.tray.shownOffset;
 
     if (offset.y == 0.0f)
         return;
@@ -338,7 +377,7 @@ void VantorelEditor::paintTray (juce::Graphics& g)
 
 void VantorelEditor::paintPressedEject (juce::Graphics& g)
 {
-    if (!motion.buttonShownPressed (clock()))
+    if (!motion.tray.shownPressed)
         return;
 
     g.setColour (holeColour);
@@ -415,15 +454,17 @@ void VantorelEditor::rebuildCurve()
     curvePath = vantorelui::CurveWindow::buildTrace (gains, designRect ("window"));
 }
 
-void VantorelEditor::animationTick()
+bool VantorelEditor::animationTick()
 {
-    advanceReels();
-    advanceGlow();
-    stepPointer();
-    advanceTray();
+    // Every step runs on every tick, in this order.
+    const bool reels = advanceReels();
+    const bool glow = advanceGlow();
+    const bool pointer = stepPointer();
+    const bool tray = advanceTray();
+    return reels || glow || pointer || tray;
 }
 
-void VantorelEditor::advanceReels()
+bool VantorelEditor::advanceReels()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
     const auto& p = vantorelProcessor;
@@ -431,36 +472,48 @@ void VantorelEditor::advanceReels()
         vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
                                               p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
 
-    if (motion.advanceReels (clockSeconds))
-        repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    if (!motion.reels.advanceReels (clockSeconds))
+        return false;
+
+    repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    return true;
 }
 
-void VantorelEditor::advanceGlow()
+// Moving at all, though only a change that would show is repainted.
+bool VantorelEditor::advanceGlow()
 {
-    if (motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+    const auto before = motion.glow.windowGlow;
+
+    if (motion.glow.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
         repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+
+    return motion.glow.windowGlow != before;
 }
 
-void VantorelEditor::advanceTray()
+bool VantorelEditor::advanceTray()
 {
-    if (motion.advanceTray (clock()))
-        repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    if (!motion.tray.advanceTray (clock()))
+        return false;
+
+    repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    return true;
 }
 
 void VantorelEditor::pressEject()
 {
-    motion.pressEject (clock());
+    motion.tray.pressEject (clock());
 }
 
 float VantorelEditor::pointerTarget() const
 {
-    const auto turns = designRect ("pointerTurns");
-    const float angles[] = {turns.getX(), turns.getY(), turns.getWidth()};
-    return angles[stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
+    return pointerTurns.degrees[(size_t) stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
 }
 
-void VantorelEditor::stepPointer()
+bool VantorelEditor::stepPointer()
 {
-    if (motion.stepPointer (pointerTarget()))
-        repaintDesign (designRect ("pointer").expanded (2.0f));
+    if (!motion.stepPointer (pointerTarget()))
+        return false;
+
+    repaintDesign (designRect ("pointer").expanded (2.0f));
+    return true;
 }

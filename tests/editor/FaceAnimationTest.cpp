@@ -73,6 +73,16 @@ struct TickedFace
     double nowMs = 20000.0;
 };
 
+// How many pixels of two same-sized images differ.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
 // Every region asked for lies inside the expected one, and something was asked.
 void expectOnlyWithin (const RepaintRecorder& recorder, juce::Rectangle<int> expected, const char* what)
 {
@@ -141,7 +151,7 @@ TEST (FaceAnimation, ReelsFollowTheAudioAt48kHzIn512SampleBlocks)
     face.processor.currentSampleRate = 48000.0;
     face.processor.samplesProcessed = 0;
     face.tick();
-    const float start = face.editor.getMotion().reelTravel;
+    const float start = face.editor.getMotion().reels.reelTravel;
 
     // 10 s of ticks; the audio thread has counted the whole blocks that fit before each one.
     for (int k = 1; k <= 600; ++k)
@@ -150,9 +160,9 @@ TEST (FaceAnimation, ReelsFollowTheAudioAt48kHzIn512SampleBlocks)
         face.tick();
     }
 
-    const double turns = (face.editor.getMotion().reelTravel - start) / 10.0;
+    const double turns = (face.editor.getMotion().reels.reelTravel - start) / 10.0;
     EXPECT_NEAR (-0.35, -turns * 0.35, 0.35 * 0.01);
-    EXPECT_NEAR (-0.55 * 2.0 * juce::MathConstants<double>::pi * 10.0, face.editor.getMotion().rightAngle(), 0.1);
+    EXPECT_NEAR (-0.55 * 2.0 * juce::MathConstants<double>::pi * 10.0, face.editor.getMotion().reels.rightAngle(), 0.1);
 }
 
 TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
@@ -160,22 +170,22 @@ TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
     TickedFace face;
     face.play (60);
     const auto& motion = face.editor.getMotion();
-    const float travel = motion.reelTravel;
+    const float travel = motion.reels.reelTravel;
 
     face.recorder.clear();
     face.processor.transportSeconds = face.processor.transportSeconds.load() - 0.5;
     face.tick();
-    EXPECT_NEAR (travel - 0.5f, motion.reelTravel, 1e-4f);
+    EXPECT_NEAR (travel - 0.5f, motion.reels.reelTravel, 1e-4f);
     EXPECT_EQ (1u, face.recorder.regions.size());
 
     face.recorder.clear();
     face.processor.transportSeconds = face.processor.transportSeconds.load() + 10.0;
     face.tick();
-    EXPECT_NEAR (travel - 0.5f, motion.reelTravel, 1e-4f);
+    EXPECT_NEAR (travel - 0.5f, motion.reels.reelTravel, 1e-4f);
     EXPECT_TRUE (face.recorder.nothingAsked());
 
     face.play (1); // and on from the new place
-    EXPECT_NEAR (travel - 0.5f + 1.0f / 60.0f, motion.reelTravel, 1e-4f);
+    EXPECT_NEAR (travel - 0.5f + 1.0f / 60.0f, motion.reels.reelTravel, 1e-4f);
 }
 
 TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
@@ -191,7 +201,7 @@ TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
     for (int k = 0; k < 120; ++k)
         face.tick();
 
-    EXPECT_NEAR (vantorelui::WindowGlow::target (0.5f), face.editor.getMotion().windowGlow, 0.01f);
+    EXPECT_NEAR (vantorelui::WindowGlow::target (0.5f), face.editor.getMotion().glow.windowGlow, 0.01f);
 
     // Steady: no more repaints.
     face.recorder.clear();
@@ -204,7 +214,7 @@ TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
     for (int k = 0; k < 120; ++k)
         face.tick();
 
-    EXPECT_LT (face.editor.getMotion().windowGlow, 0.01f);
+    EXPECT_LT (face.editor.getMotion().glow.windowGlow, 0.01f);
     expectOnlyWithin (face.recorder, window, "decay");
     face.recorder.clear();
 
@@ -244,7 +254,7 @@ TEST (FaceAnimation, EjectPressesWithinFiveSecondsAnimateOnce)
 
             face.nowMs = tickAt;
             face.editor.animationTick();
-            const bool moving = face.editor.getMotion().trayMoving;
+            const bool moving = face.editor.getMotion().tray.trayMoving;
             runs += moving && !wasMoving ? 1 : 0;
             wasMoving = moving;
         }
@@ -268,6 +278,12 @@ TEST (FaceAnimation, TrayOnTheSnapshot)
     const double pressMs = face.nowMs;
     face.editor.getEjectButton().onClick();
 
+    // The pressed eject button sits 1.2 pixels in only for the first 0.18 s.
+    face.nowMs = pressMs + 100.0;
+    face.editor.animationTick();
+    const auto pressed = snapshot (face.editor);
+    EXPECT_EQ (holeColour, pressed.getPixelAt (468, 377));
+
     // 0.32 s: the judder's first peak, 4.74 design pixels out; the slot shows dark above the tray.
     face.nowMs = pressMs + 320.0;
     face.editor.animationTick();
@@ -277,18 +293,13 @@ TEST (FaceAnimation, TrayOnTheSnapshot)
         EXPECT_EQ (holeColour, out.getPixelAt (column, y)) << y;
 
     EXPECT_NE (atRest.getPixelAt (column, 382), out.getPixelAt (column, 382));
-
-    // The pressed eject button sits 1.2 pixels in only for the first 0.18 s.
-    face.nowMs = pressMs + 100.0;
-    const auto pressed = snapshot (face.editor);
-    EXPECT_EQ (holeColour, pressed.getPixelAt (468, 377));
     EXPECT_NE (holeColour, out.getPixelAt (468, 377));
 
     // After 1.2 s: the tick that ends the run repaints, and the tray is exactly where it started.
     face.recorder.clear();
     face.nowMs = pressMs + 1210.0;
     face.editor.animationTick();
-    EXPECT_FALSE (face.editor.getMotion().trayMoving);
+    EXPECT_FALSE (face.editor.getMotion().tray.trayMoving);
     EXPECT_EQ (1u, face.recorder.regions.size());
 
     const auto rested = snapshot (face.editor);
@@ -301,6 +312,59 @@ TEST (FaceAnimation, TrayOnTheSnapshot)
     face.recorder.clear();
     face.tick();
     EXPECT_TRUE (face.recorder.nothingAsked());
+}
+
+// On a loaded machine the window gets round to a repaint late, and the ticks come unevenly. What the
+// screen shows of the tray must still be what the ticks asked for, whenever the paint happens: a paint
+// that went by its own clock would draw a moment that no later repaint replaces. Two faces are ticked
+// alike; one is painted at once, the other late; both show the same tray at every step, and rest at the end.
+TEST (FaceAnimation, TheTrayOnScreenIsWhatTheTicksAskedForHoweverLateThePaint)
+{
+    TickedFace prompt (520, 416), late (520, 416);
+    const auto trayArea = prompt.region (vantorelui::TrayMotion::trayRegion (cdTray, ejectButton));
+    const auto atRest = snapshot (prompt.editor).getClippedImage (trayArea).createCopy();
+
+    // The windows as they stand: every later paint lands on these, clipped to what was asked for.
+    auto promptScreen = snapshot (prompt.editor), lateScreen = snapshot (late.editor);
+    const auto paintAsked = [] (TickedFace& face, juce::Image& screen)
+    {
+        if (face.recorder.nothingAsked())
+            return;
+
+        juce::Graphics g (screen);
+        g.reduceClipRegion (face.recorder.asked());
+        face.editor.paintEntireComponent (g, true);
+        face.recorder.clear();
+    };
+
+    const double pressMs = prompt.nowMs;
+    for (auto* face : {&prompt, &late})
+        face->editor.getEjectButton().onClick();
+
+    juce::Random random (42);
+    double t = pressMs;
+
+    while (t < pressMs + 2000.0)
+    {
+        t += tickMs + (random.nextInt (4) == 0 ? random.nextDouble() * 90.0 : 0.0);
+
+        for (auto* face : {&prompt, &late})
+        {
+            face->nowMs = t;
+            face->editor.animationTick();
+        }
+
+        paintAsked (prompt, promptScreen);
+        late.nowMs = t + 1.0 + random.nextDouble() * 40.0;
+        paintAsked (late, lateScreen);
+
+        const auto shownPrompt = promptScreen.getClippedImage (trayArea),
+                   shownLate = lateScreen.getClippedImage (trayArea);
+        ASSERT_EQ (0, differingPixels (shownPrompt, shownLate)) << "at " << (t - pressMs) << " ms";
+    }
+
+    EXPECT_FALSE (late.editor.getMotion().tray.trayMoving);
+    EXPECT_EQ (0, differingPixels (atRest, lateScreen.getClippedImage (trayArea)));
 }
 
 TEST (FaceAnimation, CurveFollowsTheFadersWhereverTheyAreSet)

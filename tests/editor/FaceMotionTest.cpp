@@ -11,11 +11,11 @@ namespace
 TEST (FaceMotion, StartsAtRestWithNothingPlaced)
 {
     const vantorelui::FaceMotion motion;
-    EXPECT_EQ (0.0f, motion.windowGlow);
-    EXPECT_EQ (0.0f, motion.reelTravel);
-    EXPECT_FALSE (motion.clockSeen);
-    EXPECT_EQ (-1.0e9, motion.lastEjectMs);
-    EXPECT_FALSE (motion.trayMoving);
+    EXPECT_EQ (0.0f, motion.glow.windowGlow);
+    EXPECT_EQ (0.0f, motion.reels.reelTravel);
+    EXPECT_FALSE (motion.reels.clockSeen);
+    EXPECT_EQ (-1.0e9, motion.tray.lastEjectMs);
+    EXPECT_FALSE (motion.tray.trayMoving);
     EXPECT_FALSE (motion.pointerPlaced);
 }
 
