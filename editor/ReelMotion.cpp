@@ -35,4 +35,22 @@ bool ReelMotion::advanceReels (double clock) noexcept
     return turned;
 }
 
+ReelMotion::Shown ReelMotion::showTurned (float leftRimPixels, float rightRimPixels) noexcept
+{
+    const auto rimTravel = [this] (float shown, float turnsPerSecond, float rim)
+    { return std::abs (angle (reelTravel, turnsPerSecond) - angle (shown, turnsPerSecond)) * rim; };
+
+    Shown due;
+    due.left = rimTravel (leftShown, leftTurnsPerSecond, leftRimPixels) >= 1.0f;
+    due.right = rimTravel (rightShown, rightTurnsPerSecond, rightRimPixels) >= 1.0f;
+
+    if (due.left)
+        leftShown = reelTravel;
+
+    if (due.right)
+        rightShown = reelTravel;
+
+    return due;
+}
+
 } // namespace vantorelui

@@ -353,13 +353,15 @@ void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& nam
 // the eject button pressed in for a moment after a press.
 void VantorelEditor::paintReels (juce::Graphics& g)
 {
-    drawTurnedPiece (g, "reelLeft", motion.reels.leftAngle(), 1.0f);
-    drawTurnedPiece (g, "reelRight", motion.reels.rightAngle(), 1.0f);
+    using vantorelui::ReelMotion;
+    const auto& reels = motion.reels;
+    drawTurnedPiece (g, "reelLeft", ReelMotion::angle (reels.leftShown, ReelMotion::leftTurnsPerSecond), 1.0f);
+    drawTurnedPiece (g, "reelRight", ReelMotion::angle (reels.rightShown, ReelMotion::rightTurnsPerSecond), 1.0f);
 }
 
 void VantorelEditor::paintWindow (juce::Graphics& g)
 {
-    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.glow.windowGlow);
+    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.glow.shownGlow);
     curveWindow.paint (g, curvePath, designRect ("window"), zoom(), faceArea().toFloat().getPosition(), brightness);
 }
 
@@ -475,19 +477,29 @@ bool VantorelEditor::advanceReels()
     if (!motion.reels.advanceReels (clockSeconds))
         return false;
 
-    repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    // Each rim's radius in the window's physical pixels.
+    const auto* peer = getPeer();
+    const auto pixels = zoom() * getApproximateScaleFactorForComponent (this) *
+                        (peer != nullptr ? (float) peer->getPlatformScaleFactor() : 1.0f);
+    const auto left = designRect ("reelLeft"), right = designRect ("reelRight");
+    const auto shown = motion.reels.showTurned (0.5f * left.getWidth() * pixels, 0.5f * right.getWidth() * pixels);
+
+    if (shown.left)
+        repaintDesign (vantorelui::ReelMotion::reelRegion (left));
+
+    if (shown.right)
+        repaintDesign (vantorelui::ReelMotion::reelRegion (right));
+
     return true;
 }
 
-// Moving at all, though only a change that would show is repainted.
+// Moving until it comes to rest, though only a change that would show is repainted.
 bool VantorelEditor::advanceGlow()
 {
-    const auto before = motion.glow.windowGlow;
-
     if (motion.glow.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
         repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
 
-    return motion.glow.windowGlow != before;
+    return !motion.glow.resting;
 }
 
 bool VantorelEditor::advanceTray()

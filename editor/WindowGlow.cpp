@@ -17,7 +17,16 @@ bool WindowGlow::advanceGlow (float level) noexcept
 {
     const float old = windowGlow;
     windowGlow = old + (target (level) - old) * follow;
-    return std::abs (windowGlow - old) > visibleStep;
+
+    const bool wasResting = resting;
+    resting = std::abs (windowGlow - old) < restStep;
+    const auto gap = std::abs (windowGlow - shownGlow);
+
+    if (gap < visibleStep && !(resting && !wasResting && gap > 0.0f))
+        return false;
+
+    shownGlow = windowGlow;
+    return true;
 }
 
 } // namespace vantorelui

@@ -100,8 +100,9 @@ std::vector<juce::Rectangle<int>> busiestRegions (int width, int height)
         return (design * s).getSmallestIntegerContainer().getIntersection ({0, 0, width, height});
     };
 
-    return {toWindow (vantorelui::ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelLeft"),
-                                                          vantorelui::layout::builtIn ("reelRight"))),
+    using vantorelui::ReelMotion;
+    return {toWindow (ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelLeft"))
+                          .getUnion (ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelRight")))),
             toWindow (vantorelui::WindowGlow::glowRegion (vantorelui::layout::builtIn ("window")))};
 }
 

@@ -113,34 +113,51 @@ TEST (FaceAnimation, NothingMovingAsksForNoRepaint)
     EXPECT_TRUE (face.recorder.nothingAsked());
 }
 
-TEST (FaceAnimation, PlayingRepaintsOnlyTheReels)
+// A reel is redrawn once its rim has moved a whole pixel: a second of play at 60 ticks redraws it about
+// as many times as its rim moves whole pixels, and nothing but the reels.
+TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsAsTheirRimsMoveWholePixels)
 {
     for (const auto size : {juce::Point<int> (520, 416), juce::Point<int> (780, 624), juce::Point<int> (1040, 600)})
     {
         TickedFace face (size.x, size.y);
-        const auto reels = face.region (vantorelui::ReelMotion::reelRegion (reelLeft, reelRight));
+        const auto left = face.region (vantorelui::ReelMotion::reelRegion (reelLeft));
+        const auto right = face.region (vantorelui::ReelMotion::reelRegion (reelRight));
+        const auto zoom = face.editor.zoom();
+        int lefts = 0, rights = 0;
 
-        for (int k = 0; k < 30; ++k)
+        for (int k = 0; k < 60; ++k)
         {
             face.recorder.clear();
             face.play (1);
-            ASSERT_EQ (1u, face.recorder.regions.size()) << k;
-            EXPECT_EQ (reels, face.recorder.regions[0]) << size.toString();
+
+            for (const auto& r : face.recorder.regions)
+            {
+                ASSERT_TRUE (r == left || r == right) << r.toString() << " at " << size.toString();
+                (r == left ? lefts : rights)++;
+            }
         }
 
-        // And on the snapshot, only pixels inside that region change.
+        // Rim pixels a second: turns a second, times the circumference.
+        const auto rimPixels = [zoom] (float turns, float width) { return turns * 6.2831855f * 0.5f * width * zoom; };
+        const auto leftRim = rimPixels (0.35f, reelLeft.getWidth()), rightRim = rimPixels (0.55f, reelRight.getWidth());
+
+        EXPECT_LE (lefts, juce::jmin (60.0f, leftRim)) << size.toString();
+        EXPECT_GE (lefts, juce::jmin (60.0f, leftRim) / 2.0f) << size.toString();
+        EXPECT_LE (rights, juce::jmin (60.0f, rightRim)) << size.toString();
+        EXPECT_GE (rights, juce::jmin (60.0f, rightRim) / 2.0f) << size.toString();
+
+        // And on the snapshot, only pixels of the reels change.
         const auto before = snapshot (face.editor);
         face.play (20);
         const auto after = snapshot (face.editor);
-        juce::Rectangle<int> changed;
 
         for (int y = 0; y < before.getHeight(); ++y)
             for (int x = 0; x < before.getWidth(); ++x)
                 if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
-                    changed = changed.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : changed.getUnion ({x, y, 1, 1});
+                    ASSERT_TRUE (left.contains (x, y) || right.contains (x, y)) << x << ", " << y;
 
-        EXPECT_FALSE (changed.isEmpty()) << size.toString();
-        EXPECT_TRUE (reels.contains (changed)) << changed.toString() << " outside " << reels.toString();
+        EXPECT_NE (before.getPixelAt (left.getCentreX() + 3, left.getCentreY()),
+                   after.getPixelAt (left.getCentreX() + 3, left.getCentreY()));
     }
 }
 
@@ -176,7 +193,7 @@ TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
     face.processor.transportSeconds = face.processor.transportSeconds.load() - 0.5;
     face.tick();
     EXPECT_NEAR (travel - 0.5f, motion.reels.reelTravel, 1e-4f);
-    EXPECT_EQ (1u, face.recorder.regions.size());
+    EXPECT_EQ (2u, face.recorder.regions.size()) << "both reels, far round";
 
     face.recorder.clear();
     face.processor.transportSeconds = face.processor.transportSeconds.load() + 10.0;
