@@ -41,8 +41,8 @@ ReelMotion::Shown ReelMotion::showTurned (float leftRimPixels, float rightRimPix
     { return std::abs (angle (reelTravel, turnsPerSecond) - angle (shown, turnsPerSecond)) * rim; };
 
     Shown due;
-    due.left = rimTravel (leftShown, leftTurnsPerSecond, leftRimPixels) >= 1.0f;
-    due.right = rimTravel (rightShown, rightTurnsPerSecond, rightRimPixels) >= 1.0f;
+    due.left = rimTravel (leftShown, leftTurnsPerSecond, leftRimPixels) >= 0.5f;
+    due.right = rimTravel (rightShown, rightTurnsPerSecond, rightRimPixels) >= 0.5f;
 
     if (due.left)
         leftShown = reelTravel;

@@ -18,7 +18,7 @@ struct ReelMotion
     double lastClockSeconds = 0.0; // the clock at the previous tick
     bool clockSeen = false;
 
-    // The travel each reel is drawn at: a reel is redrawn once its rim has moved a whole pixel, since a
+    // The travel each reel is drawn at: a reel is redrawn once its rim has moved half a pixel, since a
     // smaller turn does not show, and a paint in between draws it where it was.
     float leftShown = 0.0f, rightShown = 0.0f;
 

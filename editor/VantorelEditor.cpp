@@ -459,11 +459,13 @@ void VantorelEditor::rebuildCurve()
 bool VantorelEditor::animationTick()
 {
     // Every step runs on every tick, in this order.
+    steadyFrame = !steadyFrame || !wasMoving;
     const bool reels = advanceReels();
     const bool glow = advanceGlow();
     const bool pointer = stepPointer();
     const bool tray = advanceTray();
-    return reels || glow || pointer || tray;
+    wasMoving = reels || glow || pointer || tray;
+    return wasMoving;
 }
 
 bool VantorelEditor::advanceReels()
@@ -474,8 +476,10 @@ bool VantorelEditor::advanceReels()
         vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
                                               p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
 
-    if (!motion.reels.advanceReels (clockSeconds))
-        return false;
+    const bool turned = motion.reels.advanceReels (clockSeconds);
+
+    if (!steadyFrame)
+        return turned;
 
     // Each rim's radius in the window's physical pixels.
     const auto* peer = getPeer();
@@ -490,13 +494,13 @@ bool VantorelEditor::advanceReels()
     if (shown.right)
         repaintDesign (vantorelui::ReelMotion::reelRegion (right));
 
-    return true;
+    return turned;
 }
 
 // Moving until it comes to rest, though only a change that would show is repainted.
 bool VantorelEditor::advanceGlow()
 {
-    if (motion.glow.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+    if (motion.glow.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed), steadyFrame))
         repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
 
     return !motion.glow.resting;

@@ -142,6 +142,12 @@ private:
     vantorelui::CurveWindow curveWindow; // the curve as painted, its strokes kept between paints
     vantorelui::FaceMotion motion;
     vantorelui::PointerTurns pointerTurns;
+    // The reels and the glass, which move for as long as music plays, show their motion every other
+    // tick (30 frames a second), both in the same frame; the pointer and the tray, which move briefly
+    // after a hand on the face, every tick.
+    // A motion that starts from stillness shows at once.
+    bool steadyFrame = false;
+    bool wasMoving = false;
     mutable std::map<juce::String, juce::Rectangle<float>> designRects; // layout keys read so far
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)

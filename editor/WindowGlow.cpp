@@ -13,19 +13,22 @@ float WindowGlow::target (float level) noexcept
     return juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
 }
 
-bool WindowGlow::advanceGlow (float level) noexcept
+bool WindowGlow::advanceGlow (float level, bool mayShow) noexcept
 {
     const float old = windowGlow;
     windowGlow = old + (target (level) - old) * follow;
-
-    const bool wasResting = resting;
     resting = std::abs (windowGlow - old) < restStep;
+
+    if (!resting)
+        restShown = false;
+
     const auto gap = std::abs (windowGlow - shownGlow);
 
-    if (gap < visibleStep && !(resting && !wasResting && gap > 0.0f))
+    if (!mayShow || gap == 0.0f || (gap < visibleStep && (!resting || restShown)))
         return false;
 
     shownGlow = windowGlow;
+    restShown = resting;
     return true;
 }
 

@@ -19,12 +19,14 @@ struct WindowGlow
     float windowGlow = 0.0f; // 0..1
     float shownGlow = 0.0f;  // the glow the window is drawn at
     bool resting = true;
+    bool restShown = true; // the glow at rest has been shown as it is
 
     // The glow a steady level settles at: -48 dBFS and below give 0, full scale 1.
     static float target (float level) noexcept;
 
-    // One tick with the last block's RMS level: true when the window needs painting at a new glow.
-    bool advanceGlow (float level) noexcept;
+    // One tick with the last block's RMS level: true when the window needs painting at a new glow. A
+    // tick that may not show anything (the face shows its steady motion every other tick) only follows.
+    bool advanceGlow (float level, bool mayShow = true) noexcept;
 
     // Design pixels to repaint when it changes: the window with two to spare.
     static juce::Rectangle<float> glowRegion (juce::Rectangle<float> window) noexcept { return window.expanded (2.0f); }

@@ -113,22 +113,22 @@ TEST (FaceAnimation, NothingMovingAsksForNoRepaint)
     EXPECT_TRUE (face.recorder.nothingAsked());
 }
 
-// A reel is redrawn once its rim has moved a whole pixel: a second of play at 60 ticks redraws it about
-// as many times as its rim moves whole pixels, and nothing but the reels.
-TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsAsTheirRimsMoveWholePixels)
+// While music plays the reels show their turn every other tick, 30 frames a second, each reel whose rim
+// has moved half a pixel since it was last drawn, and nothing else is repainted.
+TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsThirtyTimesASecond)
 {
     for (const auto size : {juce::Point<int> (520, 416), juce::Point<int> (780, 624), juce::Point<int> (1040, 600)})
     {
         TickedFace face (size.x, size.y);
         const auto left = face.region (vantorelui::ReelMotion::reelRegion (reelLeft));
         const auto right = face.region (vantorelui::ReelMotion::reelRegion (reelRight));
-        const auto zoom = face.editor.zoom();
-        int lefts = 0, rights = 0;
+        int lefts = 0, rights = 0, ticksWithRepaints = 0;
 
         for (int k = 0; k < 60; ++k)
         {
             face.recorder.clear();
             face.play (1);
+            ticksWithRepaints += face.recorder.nothingAsked() ? 0 : 1;
 
             for (const auto& r : face.recorder.regions)
             {
@@ -137,14 +137,10 @@ TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsAsTheirRimsMoveWholePixels)
             }
         }
 
-        // Rim pixels a second: turns a second, times the circumference.
-        const auto rimPixels = [zoom] (float turns, float width) { return turns * 6.2831855f * 0.5f * width * zoom; };
-        const auto leftRim = rimPixels (0.35f, reelLeft.getWidth()), rightRim = rimPixels (0.55f, reelRight.getWidth());
-
-        EXPECT_LE (lefts, juce::jmin (60.0f, leftRim)) << size.toString();
-        EXPECT_GE (lefts, juce::jmin (60.0f, leftRim) / 2.0f) << size.toString();
-        EXPECT_LE (rights, juce::jmin (60.0f, rightRim)) << size.toString();
-        EXPECT_GE (rights, juce::jmin (60.0f, rightRim) / 2.0f) << size.toString();
+        // The slower left reel's rim moves 0.35 turns a second: at the smallest size 0.65 pixels a frame.
+        EXPECT_EQ (30, ticksWithRepaints) << size.toString();
+        EXPECT_GE (lefts, 29) << size.toString() << ": the first frame may come before half a pixel";
+        EXPECT_EQ (30, rights) << size.toString();
 
         // And on the snapshot, only pixels of the reels change.
         const auto before = snapshot (face.editor);

@@ -107,27 +107,27 @@ TEST (ReelMotion, RegionCoversTheReelWithAPixelToSpare)
     EXPECT_FLOAT_EQ (19.9f, r.getBottom());
 }
 
-// A reel is shown anew once its rim has moved a whole pixel, either way; until then it is drawn where it was.
-TEST (ReelMotion, AReelIsShownAnewOnceItsRimHasMovedAWholePixel)
+// A reel is shown anew once its rim has moved half a pixel, either way; until then it is drawn where it was.
+TEST (ReelMotion, AReelIsShownAnewOnceItsRimHasMovedHalfAPixel)
 {
     ReelMotion reels;
     reels.advanceReels (10.0);
 
     // A rim of 10 pixels: a pixel is 0.1 radians, 1/0.35/2pi/10 s of travel for the left reel.
     const float leftSecondsPerPixel = 0.1f / (0.35f * 6.2831855f);
-    reels.advanceReels (10.0 + 0.9 * leftSecondsPerPixel);
+    reels.advanceReels (10.0 + 0.45 * leftSecondsPerPixel);
     auto shown = reels.showTurned (10.0f, 1.0f);
     EXPECT_FALSE (shown.left);
     EXPECT_FALSE (shown.right) << "a small rim hardly moves";
     EXPECT_EQ (0.0f, reels.leftShown);
 
-    reels.advanceReels (10.0 + 1.1 * leftSecondsPerPixel);
+    reels.advanceReels (10.0 + 0.55 * leftSecondsPerPixel);
     shown = reels.showTurned (10.0f, 1.0f);
     EXPECT_TRUE (shown.left);
     EXPECT_EQ (reels.reelTravel, reels.leftShown);
     EXPECT_EQ (0.0f, reels.rightShown);
 
     // Backwards counts the same.
-    reels.advanceReels (10.0 - 0.1 * leftSecondsPerPixel);
+    reels.advanceReels (10.0 - 0.05 * leftSecondsPerPixel);
     EXPECT_TRUE (reels.showTurned (10.0f, 1.0f).left);
 }
