@@ -411,8 +411,12 @@ void VantorelEditor::paintPointer (juce::Graphics& g)
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillEllipse (toWindow (designRect ("knob")));
 
+    // Rounded, so that the shaded words read as dimmed plates rather than boxes cut out of the panel.
     for (const auto* word : {"wordBoth", "wordMid", "wordSide"})
-        g.fillRect (toWindow (designRect (word)).expanded (2.0f));
+    {
+        const auto plate = toWindow (designRect (word)).expanded (2.0f);
+        g.fillRoundedRectangle (plate, 0.25f * plate.getHeight());
+    }
 }
 
 void VantorelEditor::paintCaps (juce::Graphics& g)
@@ -477,8 +481,9 @@ bool VantorelEditor::advanceReels()
                                               p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
 
     const bool turned = motion.reels.advanceReels (clockSeconds);
+    const auto& reels = motion.reels;
 
-    if (!steadyFrame)
+    if (!steadyFrame || (reels.leftShown == reels.reelTravel && reels.rightShown == reels.reelTravel))
         return turned;
 
     // Each rim's radius in the window's physical pixels.

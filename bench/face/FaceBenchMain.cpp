@@ -32,10 +32,16 @@ public:
         std::printf ("\nOne tick with its repaints, as a share of one core at %.0f ticks a second:\n", ticksPerSecond);
 
         for (const auto& [name, seconds] : figures)
-            std::printf ("  %-36s %8.2f us a tick  %7.3f %% of a core\n", name.c_str(), seconds * 1e6,
-                         seconds * ticksPerSecond * 100.0);
+            if (name.rfind ("faceTick/", 0) == 0)
+                std::printf ("  %-36s %8.2f us a tick  %7.3f %% of a core\n", name.c_str(), seconds * 1e6,
+                             seconds * ticksPerSecond * 100.0);
 
-        std::printf ("Targets: under 2 %% while playing, under 0.3 %% while nothing moves.\n");
+        const auto made = figures.find ("faceOpen/made/0"), painted = figures.find ("faceOpen/firstPaint/1");
+        if (made != figures.end() && painted != figures.end())
+            std::printf (
+                "Opening the face: made and sized %.2f ms (target under 10 ms); with its first paint, the art\n"
+                "decoded afresh, %.2f ms.\n",
+                made->second * 1e3, painted->second * 1e3);
     }
 
 private:
