@@ -35,14 +35,17 @@ bool ReelMotion::advanceReels (double clock) noexcept
     return turned;
 }
 
-ReelMotion::Shown ReelMotion::showTurned (float leftRimPixels, float rightRimPixels) noexcept
+ReelMotion::Shown ReelMotion::showTurned (float leftRimPixels, float rightRimPixels, bool anyTurn) noexcept
 {
-    const auto rimTravel = [this] (float shown, float turnsPerSecond, float rim)
-    { return std::abs (angle (reelTravel, turnsPerSecond) - angle (shown, turnsPerSecond)) * rim; };
+    const auto farEnough = [this, anyTurn] (float shown, float turnsPerSecond, float rim)
+    {
+        const auto rimTravel = std::abs (angle (reelTravel, turnsPerSecond) - angle (shown, turnsPerSecond)) * rim;
+        return anyTurn ? shown != reelTravel : rimTravel >= 0.5f;
+    };
 
     Shown due;
-    due.left = rimTravel (leftShown, leftTurnsPerSecond, leftRimPixels) >= 0.5f;
-    due.right = rimTravel (rightShown, rightTurnsPerSecond, rightRimPixels) >= 0.5f;
+    due.left = farEnough (leftShown, leftTurnsPerSecond, leftRimPixels);
+    due.right = farEnough (rightShown, rightTurnsPerSecond, rightRimPixels);
 
     if (due.left)
         leftShown = reelTravel;

@@ -30,12 +30,13 @@ struct ReelMotion
     bool advanceReels (double clock) noexcept;
 
     // Which reels have turned far enough since they were last shown to be redrawn, given each rim's
-    // radius in physical pixels; those are shown at the present travel from now on.
+    // radius in physical pixels (or at all, for the first frame of a start, which must show at once);
+    // those are shown at the present travel from now on.
     struct Shown
     {
         bool left = false, right = false;
     };
-    Shown showTurned (float leftRimPixels, float rightRimPixels) noexcept;
+    Shown showTurned (float leftRimPixels, float rightRimPixels, bool anyTurn = false) noexcept;
 
     // Radians, positive clockwise on screen: playing forwards turns both reels anticlockwise.
     static float angle (float travel, float turnsPerSecond) noexcept

@@ -491,13 +491,15 @@ bool VantorelEditor::advanceReels()
     const auto pixels = zoom() * getApproximateScaleFactorForComponent (this) *
                         (peer != nullptr ? (float) peer->getPlatformScaleFactor() : 1.0f);
     const auto left = designRect ("reelLeft"), right = designRect ("reelRight");
-    const auto shown = motion.reels.showTurned (0.5f * left.getWidth() * pixels, 0.5f * right.getWidth() * pixels);
+    const auto shown =
+        motion.reels.showTurned (0.5f * left.getWidth() * pixels, 0.5f * right.getWidth() * pixels, !wasMoving);
 
-    if (shown.left)
-        repaintDesign (vantorelui::ReelMotion::reelRegion (left));
-
-    if (shown.right)
-        repaintDesign (vantorelui::ReelMotion::reelRegion (right));
+    // Both at once as one region: the window system's cost goes by the regions more than by their size.
+    using vantorelui::ReelMotion;
+    if (shown.left && shown.right)
+        repaintDesign (ReelMotion::reelRegion (left).getUnion (ReelMotion::reelRegion (right)));
+    else if (shown.left || shown.right)
+        repaintDesign (ReelMotion::reelRegion (shown.left ? left : right));
 
     return turned;
 }

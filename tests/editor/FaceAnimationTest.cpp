@@ -114,7 +114,8 @@ TEST (FaceAnimation, NothingMovingAsksForNoRepaint)
 }
 
 // While music plays the reels show their turn every other tick, 30 frames a second, each reel whose rim
-// has moved half a pixel since it was last drawn, and nothing else is repainted.
+// has moved half a pixel since it was last drawn (both at once as one region), and nothing else is
+// repainted.
 TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsThirtyTimesASecond)
 {
     for (const auto size : {juce::Point<int> (520, 416), juce::Point<int> (780, 624), juce::Point<int> (1040, 600)})
@@ -122,25 +123,26 @@ TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsThirtyTimesASecond)
         TickedFace face (size.x, size.y);
         const auto left = face.region (vantorelui::ReelMotion::reelRegion (reelLeft));
         const auto right = face.region (vantorelui::ReelMotion::reelRegion (reelRight));
-        int lefts = 0, rights = 0, ticksWithRepaints = 0;
+        const auto both = face.region (
+            vantorelui::ReelMotion::reelRegion (reelLeft).getUnion (vantorelui::ReelMotion::reelRegion (reelRight)));
+        int frames = 0;
 
         for (int k = 0; k < 60; ++k)
         {
             face.recorder.clear();
             face.play (1);
-            ticksWithRepaints += face.recorder.nothingAsked() ? 0 : 1;
 
-            for (const auto& r : face.recorder.regions)
-            {
-                ASSERT_TRUE (r == left || r == right) << r.toString() << " at " << size.toString();
-                (r == left ? lefts : rights)++;
-            }
+            if (face.recorder.nothingAsked())
+                continue;
+
+            // The slower left reel's rim moves 0.35 turns a second: at the smallest size 0.65 pixels a
+            // frame; the first frame of the start shows whatever it turned.
+            ++frames;
+            ASSERT_EQ (1u, face.recorder.regions.size()) << k << " at " << size.toString();
+            EXPECT_EQ (both, face.recorder.regions[0]) << k << " at " << size.toString();
         }
 
-        // The slower left reel's rim moves 0.35 turns a second: at the smallest size 0.65 pixels a frame.
-        EXPECT_EQ (30, ticksWithRepaints) << size.toString();
-        EXPECT_GE (lefts, 29) << size.toString() << ": the first frame may come before half a pixel";
-        EXPECT_EQ (30, rights) << size.toString();
+        EXPECT_EQ (30, frames) << size.toString();
 
         // And on the snapshot, only pixels of the reels change.
         const auto before = snapshot (face.editor);
@@ -189,7 +191,7 @@ TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
     face.processor.transportSeconds = face.processor.transportSeconds.load() - 0.5;
     face.tick();
     EXPECT_NEAR (travel - 0.5f, motion.reels.reelTravel, 1e-4f);
-    EXPECT_EQ (2u, face.recorder.regions.size()) << "both reels, far round";
+    EXPECT_EQ (1u, face.recorder.regions.size()) << "both reels, far round";
 
     face.recorder.clear();
     face.processor.transportSeconds = face.processor.transportSeconds.load() + 10.0;

@@ -130,4 +130,11 @@ TEST (ReelMotion, AReelIsShownAnewOnceItsRimHasMovedHalfAPixel)
     // Backwards counts the same.
     reels.advanceReels (10.0 - 0.05 * leftSecondsPerPixel);
     EXPECT_TRUE (reels.showTurned (10.0f, 1.0f).left);
+
+    // The first frame of a start shows any turn at all.
+    reels.advanceReels (10.0);
+    EXPECT_FALSE (reels.showTurned (10.0f, 10.0f).left);
+    reels.advanceReels (10.0 + 0.01 * leftSecondsPerPixel);
+    const auto atStart = reels.showTurned (10.0f, 10.0f, true);
+    EXPECT_TRUE (atStart.left && atStart.right);
 }
