@@ -463,7 +463,12 @@ void VantorelEditor::rebuildCurve()
 bool VantorelEditor::animationTick()
 {
     // Every step runs on every tick, in this order.
-    steadyFrame = !steadyFrame || !wasMoving;
+    ticksToSteadyFrame = wasMoving ? ticksToSteadyFrame - 1 : 0;
+    steadyFrame = ticksToSteadyFrame <= 0;
+
+    if (steadyFrame)
+        ticksToSteadyFrame = steadyFrameTicks;
+
     const bool reels = advanceReels();
     const bool glow = advanceGlow();
     const bool pointer = stepPointer();

@@ -142,10 +142,12 @@ private:
     vantorelui::CurveWindow curveWindow; // the curve as painted, its strokes kept between paints
     vantorelui::FaceMotion motion;
     vantorelui::PointerTurns pointerTurns;
-    // The reels and the glass, which move for as long as music plays, show their motion every other
-    // tick (30 frames a second), both in the same frame; the pointer and the tray, which move briefly
-    // after a hand on the face, every tick.
-    // A motion that starts from stillness shows at once.
+    // The reels and the glass, which move for as long as music plays, show their motion every
+    // steadyFrameTicks ticks (30 frames a second), both in the same frame; the pointer and the tray,
+    // which move briefly after a hand on the face, every tick. A motion that starts from stillness
+    // shows at once. Each frame costs the window system more than the face's own painting.
+    static constexpr int steadyFrameTicks = 2;
+    int ticksToSteadyFrame = 0;
     bool steadyFrame = false;
     bool wasMoving = false;
     mutable std::map<juce::String, juce::Rectangle<float>> designRects; // layout keys read so far

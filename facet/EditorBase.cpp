@@ -172,8 +172,12 @@ void EditorBase::paint (juce::Graphics& g)
         return;
     }
 
-    // Most repaints are a small region on the face, which the kept picture covers whole.
-    if (!face.contains (g.getClipBounds().toFloat()))
+    // Most repaints are a small region on the face, which the kept picture covers whole, unless the
+    // face's edge falls between physical pixels (a fractional display scale), where it is blended.
+    const auto physicalFace = face * g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto onPixels = physicalFace.getSmallestIntegerContainer().toFloat() == physicalFace;
+
+    if (!onPixels || !face.contains (g.getClipBounds().toFloat()))
     {
         g.fillAll (ink);
         paintBackdrop (g);
