@@ -6,12 +6,16 @@
 
 // The state the face's 60 Hz tick moves, as a plain value so that it can be stepped without a window.
 // The editor owns one; every field starts as a newly opened face has it. The reels, the window's glow
-// and the tray each bring their own fields and steps; the pointer's spring lives here.
+// and the tray are motions of their own, held here; the pointer's spring lives here.
 namespace vantorelui
 {
 
-struct FaceMotion : WindowGlow, ReelMotion, TrayMotion
+struct FaceMotion
 {
+    ReelMotion reels;
+    WindowGlow glow;
+    TrayMotion tray;
+
     float pointerDegrees = 0.0f;  // the selector pointer as drawn
     float pointerVelocity = 0.0f; // degrees per second
     bool pointerPlaced = false;   // pointerDegrees holds a value

@@ -13,7 +13,7 @@ namespace vantorelui
 namespace
 {
 // 90 ms time constant at 60 ticks a second: about 0.169 of the remaining distance per tick.
-const double glideStep = 1.0 - std::exp (-5.0 / 27.0);
+const double glideFraction = 1.0 - std::exp (-5.0 / 27.0);
 constexpr double glideArrival = 0.002;
 constexpr int glideHz = 60;
 } // namespace
@@ -182,13 +182,16 @@ void Fader::releaseHeldGesture()
     }
 }
 
+double Fader::glideStep (double value, double target) noexcept
+{
+    const auto next = value + (target - value) * glideFraction;
+    return std::abs (target - next) < glideArrival ? target : next;
+}
+
 void Fader::timerCallback()
 {
     const auto v = getValue();
-    auto n = v + (glideTarget - v) * glideStep;
-
-    if (std::abs (glideTarget - n) < glideArrival)
-        n = glideTarget;
+    const auto n = glideStep (v, glideTarget);
 
     if (n != v)
         setValue (n, juce::sendNotificationSync);

@@ -25,6 +25,10 @@ public:
     // The pixels at each end that lie outside the value travel: the thumb radius of the look and feel.
     int endIndent() const noexcept;
 
+    // One 60 Hz tick of the glide from a value towards its target: about a sixth of the way (a 90 ms time
+    // constant), and onto the target once within 0.002 of it.
+    static double glideStep (double value, double target) noexcept;
+
     void setDrawnByFace (bool drawnByTheFace);
     bool isDrawnByFace() const noexcept { return drawnByFace; }
 

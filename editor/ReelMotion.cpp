@@ -35,4 +35,25 @@ bool ReelMotion::advanceReels (double clock) noexcept
     return turned;
 }
 
+ReelMotion::Shown ReelMotion::showTurned (float leftRimPixels, float rightRimPixels, bool anyTurn) noexcept
+{
+    const auto farEnough = [this, anyTurn] (float shown, float turnsPerSecond, float rim)
+    {
+        const auto rimTravel = std::abs (angle (reelTravel, turnsPerSecond) - angle (shown, turnsPerSecond)) * rim;
+        return anyTurn ? shown != reelTravel : rimTravel >= 0.5f;
+    };
+
+    Shown due;
+    due.left = farEnough (leftShown, leftTurnsPerSecond, leftRimPixels);
+    due.right = farEnough (rightShown, rightTurnsPerSecond, rightRimPixels);
+
+    if (due.left)
+        leftShown = reelTravel;
+
+    if (due.right)
+        rightShown = reelTravel;
+
+    return due;
+}
+
 } // namespace vantorelui

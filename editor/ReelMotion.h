@@ -18,22 +18,36 @@ struct ReelMotion
     double lastClockSeconds = 0.0; // the clock at the previous tick
     bool clockSeen = false;
 
+    // The travel each reel is drawn at: a reel is redrawn once its rim has moved half a pixel, since a
+    // smaller turn does not show, and a paint in between draws it where it was.
+    float leftShown = 0.0f, rightShown = 0.0f;
+
     // The host's position when it gives one; otherwise the audio that has passed through.
     static double clockSeconds (bool transportValid, double transportSeconds, int64_t samplesProcessed,
                                 double sampleRate) noexcept;
 
-    // One tick: true when the reels turned and their region needs painting.
+    // One tick: true when the reels turned.
     bool advanceReels (double clock) noexcept;
 
-    // Radians, positive clockwise on screen: playing forwards turns both reels anticlockwise.
-    float leftAngle() const noexcept { return -reelTravel * leftTurnsPerSecond * juce::MathConstants<float>::twoPi; }
-    float rightAngle() const noexcept { return -reelTravel * rightTurnsPerSecond * juce::MathConstants<float>::twoPi; }
-
-    // Design pixels to repaint when they turn: both reels with a pixel to spare.
-    static juce::Rectangle<float> reelRegion (juce::Rectangle<float> left, juce::Rectangle<float> right) noexcept
+    // Which reels have turned far enough since they were last shown to be redrawn, given each rim's
+    // radius in physical pixels (or at all, for the first frame of a start, which must show at once);
+    // those are shown at the present travel from now on.
+    struct Shown
     {
-        return left.expanded (1.0f).getUnion (right.expanded (1.0f));
+        bool left = false, right = false;
+    };
+    Shown showTurned (float leftRimPixels, float rightRimPixels, bool anyTurn = false) noexcept;
+
+    // Radians, positive clockwise on screen: playing forwards turns both reels anticlockwise.
+    static float angle (float travel, float turnsPerSecond) noexcept
+    {
+        return -travel * turnsPerSecond * juce::MathConstants<float>::twoPi;
     }
+    float leftAngle() const noexcept { return angle (reelTravel, leftTurnsPerSecond); }
+    float rightAngle() const noexcept { return angle (reelTravel, rightTurnsPerSecond); }
+
+    // Design pixels to repaint when a reel turns: the reel with a pixel to spare.
+    static juce::Rectangle<float> reelRegion (juce::Rectangle<float> reel) noexcept { return reel.expanded (1.0f); }
 };
 
 } // namespace vantorelui

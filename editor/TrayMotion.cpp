@@ -32,6 +32,8 @@ bool TrayMotion::advanceTray (double nowMs) noexcept
     if ((nowMs - lastEjectMs) / 1000.0 > runSeconds)
         trayMoving = false;
 
+    shownOffset = displacement (nowMs);
+    shownPressed = buttonShownPressed (nowMs);
     return true;
 }
 

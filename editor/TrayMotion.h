@@ -18,11 +18,18 @@ struct TrayMotion
     double lastEjectMs = -1e9; // the last accepted press
     bool trayMoving = false;
 
+    // What a paint draws: where the last tick put the tray and whether it showed the button pressed.
+    // Only a tick changes them, and every tick that does asks for the tray region to be repainted, so
+    // the picture on screen never runs ahead of the repaints (a paint going by the clock could draw a
+    // moment that no later repaint replaces).
+    juce::Point<float> shownOffset;
+    bool shownPressed = false;
+
     // An eject press: false while locked out.
     bool pressEject (double nowMs) noexcept;
 
     // One tick: true when the tray region needs painting. The tick that ends the run still asks once,
-    // so that the tray is drawn at rest.
+    // with the tray at rest.
     bool advanceTray (double nowMs) noexcept;
 
     // Seconds since the accepted press while the tray runs; far in the past otherwise.

@@ -99,6 +99,8 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     ejectButton.onClick = [this] { pressEject(); };
     addChildComponent (ejectButton);
 
+    pointerTurns = vantorelui::PointerTurns::from (art);
+
     if (hasArtFace())
     {
         for (auto& fader : faders)
@@ -107,8 +109,8 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         onButton.drawnByFace = true;
         ejectButton.setVisible (true);
         rebuildCurve();
-        animator.callback = [this] { animationTick(); };
-        animator.startTimerHz (60);
+        animator.callback = [this] { return animationTick(); };
+        animator.start (*this);
     }
 
     // Last, once every child exists: resize limits and the first size.
@@ -117,7 +119,44 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
 
 VantorelEditor::~VantorelEditor()
 {
-    animator.stopTimer();
+    animator.stop();
+}
+
+// ---- animator --------------------------------------------------------------------------------------
+
+void VantorelEditor::Animator::start (juce::Component& shown)
+{
+    attachment =
+        std::make_unique<juce::VBlankAttachment> (&shown, [this] { blank (juce::Time::getMillisecondCounterHiRes()); });
+}
+
+void VantorelEditor::Animator::stop()
+{
+    attachment.reset();
+}
+
+void VantorelEditor::Animator::blank (double nowMs)
+{
+    if (!callback)
+        return;
+
+    if (!moving)
+    {
+        moving = callback();
+        nextTickMs = nowMs + tickMs;
+        return;
+    }
+
+    // A blank a little early takes its tick: a 60 Hz display's blanks fall on the ticks, give or take.
+    for (int ticks = 0; moving && ticks < mostTicksPerBlank && nowMs >= nextTickMs - 0.25 * tickMs; ++ticks)
+    {
+        moving = callback();
+        nextTickMs += tickMs;
+    }
+
+    // Behind after a stall: go on from now rather than catch up.
+    if (nowMs - nextTickMs > tickMs)
+        nextTickMs = nowMs + tickMs;
 }
 
 // The store keeps only pieces with bytes, so asking decodes nothing.
@@ -319,19 +358,21 @@ void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& nam
 // the eject button pressed in for a moment after a press.
 void VantorelEditor::paintReels (juce::Graphics& g)
 {
-    drawTurnedPiece (g, "reelLeft", motion.leftAngle(), 1.0f);
-    drawTurnedPiece (g, "reelRight", motion.rightAngle(), 1.0f);
+    using vantorelui::ReelMotion;
+    const auto& reels = motion.reels;
+    drawTurnedPiece (g, "reelLeft", ReelMotion::angle (reels.leftShown, ReelMotion::leftTurnsPerSecond), 1.0f);
+    drawTurnedPiece (g, "reelRight", ReelMotion::angle (reels.rightShown, ReelMotion::rightTurnsPerSecond), 1.0f);
 }
 
 void VantorelEditor::paintWindow (juce::Graphics& g)
 {
-    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.windowGlow);
+    const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.glow.shownGlow);
     curveWindow.paint (g, curvePath, designRect ("window"), zoom(), faceArea().toFloat().getPosition(), brightness);
 }
 
 void VantorelEditor::paintTray (juce::Graphics& g)
 {
-    const auto offset = motion.displacement (clock());
+    const auto offset = motion.tray.shownOffset;
 
     if (offset.y == 0.0f)
         return;
@@ -343,7 +384,7 @@ void VantorelEditor::paintTray (juce::Graphics& g)
 
 void VantorelEditor::paintPressedEject (juce::Graphics& g)
 {
-    if (!motion.buttonShownPressed (clock()))
+    if (!motion.tray.shownPressed)
         return;
 
     g.setColour (holeColour);
@@ -375,8 +416,12 @@ void VantorelEditor::paintPointer (juce::Graphics& g)
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillEllipse (toWindow (designRect ("knob")));
 
+    // Rounded, so that the shaded words read as dimmed plates rather than boxes cut out of the panel.
     for (const auto* word : {"wordBoth", "wordMid", "wordSide"})
-        g.fillRect (toWindow (designRect (word)).expanded (2.0f));
+    {
+        const auto plate = toWindow (designRect (word)).expanded (2.0f);
+        g.fillRoundedRectangle (plate, 0.25f * plate.getHeight());
+    }
 }
 
 void VantorelEditor::paintCaps (juce::Graphics& g)
@@ -420,15 +465,24 @@ void VantorelEditor::rebuildCurve()
     curvePath = vantorelui::CurveWindow::buildTrace (gains, designRect ("window"));
 }
 
-void VantorelEditor::animationTick()
+bool VantorelEditor::animationTick()
 {
-    advanceReels();
-    advanceGlow();
-    stepPointer();
-    advanceTray();
+    // Every step runs on every tick, in this order.
+    ticksToSteadyFrame = wasMoving ? ticksToSteadyFrame - 1 : 0;
+    steadyFrame = ticksToSteadyFrame <= 0;
+
+    if (steadyFrame)
+        ticksToSteadyFrame = steadyFrameTicks;
+
+    const bool reels = advanceReels();
+    const bool glow = advanceGlow();
+    const bool pointer = stepPointer();
+    const bool tray = advanceTray();
+    wasMoving = reels || glow || pointer || tray;
+    return wasMoving;
 }
 
-void VantorelEditor::advanceReels()
+bool VantorelEditor::advanceReels()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
     const auto& p = vantorelProcessor;
@@ -436,36 +490,63 @@ void VantorelEditor::advanceReels()
         vantorelui::ReelMotion::clockSeconds (p.transportValid.load (relaxed), p.transportSeconds.load (relaxed),
                                               p.samplesProcessed.load (relaxed), p.currentSampleRate.load (relaxed));
 
-    if (motion.advanceReels (clockSeconds))
-        repaintDesign (vantorelui::ReelMotion::reelRegion (designRect ("reelLeft"), designRect ("reelRight")));
+    const bool turned = motion.reels.advanceReels (clockSeconds);
+    const auto& reels = motion.reels;
+
+    if (!steadyFrame || (reels.leftShown == reels.reelTravel && reels.rightShown == reels.reelTravel))
+        return turned;
+
+    // Each rim's radius in the window's physical pixels.
+    const auto* peer = getPeer();
+    const auto pixels = zoom() * getApproximateScaleFactorForComponent (this) *
+                        (peer != nullptr ? (float) peer->getPlatformScaleFactor() : 1.0f);
+    const auto left = designRect ("reelLeft"), right = designRect ("reelRight");
+    const auto shown =
+        motion.reels.showTurned (0.5f * left.getWidth() * pixels, 0.5f * right.getWidth() * pixels, !wasMoving);
+
+    // Both at once as one region: the window system's cost goes by the regions more than by their size.
+    using vantorelui::ReelMotion;
+    if (shown.left && shown.right)
+        repaintDesign (ReelMotion::reelRegion (left).getUnion (ReelMotion::reelRegion (right)));
+    else if (shown.left || shown.right)
+        repaintDesign (ReelMotion::reelRegion (shown.left ? left : right));
+
+    return turned;
 }
 
-void VantorelEditor::advanceGlow()
+// Moving until it comes to rest, though only a change that would show is repainted.
+bool VantorelEditor::advanceGlow()
 {
-    if (motion.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed)))
+    if (motion.glow.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed), steadyFrame))
         repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+
+    return !motion.glow.resting;
 }
 
-void VantorelEditor::advanceTray()
+bool VantorelEditor::advanceTray()
 {
-    if (motion.advanceTray (clock()))
-        repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    if (!motion.tray.advanceTray (clock()))
+        return false;
+
+    repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    return true;
 }
 
 void VantorelEditor::pressEject()
 {
-    motion.pressEject (clock());
+    motion.tray.pressEject (clock());
 }
 
 float VantorelEditor::pointerTarget() const
 {
-    const auto turns = designRect ("pointerTurns");
-    const float angles[] = {turns.getX(), turns.getY(), turns.getWidth()};
-    return angles[stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
+    return pointerTurns.degrees[(size_t) stereoSelector.getKnob().choice()] + 7.0f * stereoSelector.dragLean();
 }
 
-void VantorelEditor::stepPointer()
+bool VantorelEditor::stepPointer()
 {
-    if (motion.stepPointer (pointerTarget()))
-        repaintDesign (designRect ("pointer").expanded (2.0f));
+    if (!motion.stepPointer (pointerTarget()))
+        return false;
+
+    repaintDesign (designRect ("pointer").expanded (2.0f));
+    return true;
 }

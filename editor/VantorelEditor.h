@@ -5,7 +5,8 @@
 #include "FaceMotion.h"
 #include "Fader.h"
 #include "OnButton.h"
-#include "StereoSelector.h"
+#include "PointerTurns.h"
+#include "Selector.h"
 
 #include <facet/EditorBase.h>
 
@@ -22,16 +23,31 @@ class VantorelProcessor;
 class VantorelEditor final : public facet::EditorBase
 {
 public:
-    // The face's 60 Hz clock: a timer that runs one callable.
-    class Animator : public juce::Timer
+    // The face's clock: 60 ticks a second of one callable, run from the window's vertical blank. The
+    // window system calls every window back at each blank anyway, so a face with nothing to move wakes
+    // no thread of its own, and whatever starts to move does so at the next blank.
+    class Animator
     {
     public:
-        std::function<void()> callback;
-        void timerCallback() override
-        {
-            if (callback)
-                callback();
-        }
+        // One tick; true while anything is still in motion.
+        std::function<bool()> callback;
+
+        void start (juce::Component& shown);
+        void stop();
+        bool isRunning() const noexcept { return attachment != nullptr; }
+
+        // One vertical blank at this time on the high-resolution millisecond counter. In motion the
+        // ticks keep 60 a second whatever the display's rate; at rest every blank ticks, so that a
+        // change shows at once.
+        void blank (double nowMs);
+
+        static constexpr double tickMs = 1000.0 / 60.0;
+        static constexpr int mostTicksPerBlank = 4; // a slow display's blank, or a stall, runs no more
+
+    private:
+        std::unique_ptr<juce::VBlankAttachment> attachment;
+        double nextTickMs = 0.0;
+        bool moving = false;
     };
 
     // The eject button only takes clicks; the editor paints it from the art.
@@ -63,8 +79,8 @@ public:
     // The curve in the glass window, from the faders as they stand.
     void rebuildCurve();
 
-    // One 60 Hz step of everything that moves on its own.
-    void animationTick();
+    // One 60 Hz step of everything that moves on its own; true while anything is still in motion.
+    bool animationTick();
 
     // The angle in degrees the pointer heads for: the choice's turn, leaning with a drag.
     float pointerTarget() const;
@@ -79,7 +95,7 @@ public:
     const vantorelui::FaceMotion& getMotion() const noexcept { return motion; }
     const juce::Path& getCurvePath() const noexcept { return curvePath; }
     juce::Rectangle<int> getFaderLabelArea (int band) const { return faderLabelAreas[(size_t) band]; }
-    bool isAnimating() const { return animator.isTimerRunning(); }
+    bool isAnimating() const noexcept { return animator.isRunning(); }
 
     // The high-resolution millisecond counter that the eject and the tray go by; a test sets its own.
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
@@ -102,11 +118,11 @@ private:
     void paintPointer (juce::Graphics&);
     void paintCaps (juce::Graphics&);
 
-    // The steps of the tick besides the pointer's spring.
-    void advanceReels();
-    void advanceGlow();
-    void advanceTray();
-    void stepPointer();
+    // The steps of the tick, each true when its piece moved.
+    bool advanceReels();
+    bool advanceGlow();
+    bool advanceTray();
+    bool stepPointer();
     void pressEject();
 
     void drawPiece (juce::Graphics&, const juce::String& name, float dx, float dy);
@@ -126,6 +142,15 @@ private:
     juce::Path curvePath;
     vantorelui::CurveWindow curveWindow; // the curve as painted, its strokes kept between paints
     vantorelui::FaceMotion motion;
+    vantorelui::PointerTurns pointerTurns;
+    // The reels and the glass, which move for as long as music plays, show their motion every
+    // steadyFrameTicks ticks (30 frames a second), both in the same frame; the pointer and the tray,
+    // which move briefly after a hand on the face, every tick. A motion that starts from stillness
+    // shows at once. Each frame costs the window system more than the face's own painting.
+    static constexpr int steadyFrameTicks = 2;
+    int ticksToSteadyFrame = 0;
+    bool steadyFrame = false;
+    bool wasMoving = false;
     mutable std::map<juce::String, juce::Rectangle<float>> designRects; // layout keys read so far
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)

@@ -13,11 +13,23 @@ float WindowGlow::target (float level) noexcept
     return juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
 }
 
-bool WindowGlow::advanceGlow (float level) noexcept
+bool WindowGlow::advanceGlow (float level, bool mayShow) noexcept
 {
     const float old = windowGlow;
     windowGlow = old + (target (level) - old) * follow;
-    return std::abs (windowGlow - old) > visibleStep;
+    resting = std::abs (windowGlow - old) < restStep;
+
+    if (!resting)
+        restShown = false;
+
+    const auto gap = std::abs (windowGlow - shownGlow);
+
+    if (!mayShow || gap == 0.0f || (gap < visibleStep && (!resting || restShown)))
+        return false;
+
+    shownGlow = windowGlow;
+    restShown = resting;
+    return true;
 }
 
 } // namespace vantorelui

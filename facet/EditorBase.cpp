@@ -163,36 +163,29 @@ void EditorBase::resized()
 
 void EditorBase::paint (juce::Graphics& g)
 {
-    g.fillAll (ink);
     const auto face = faceArea().toFloat();
 
     if (art.panel == nullptr)
     {
+        g.fillAll (ink);
         paintHeader (g);
         return;
     }
 
-    const auto scale = art.artScale (g);
-    paintBackdrop (g);
+    // Most repaints are a small region on the face, which the kept picture covers whole, unless the
+    // face's edge falls between physical pixels (a fractional display scale), where it is blended.
+    const auto physicalFace = face * g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto onPixels = physicalFace.getSmallestIntegerContainer().toFloat() == physicalFace;
+
+    if (!onPixels || !face.contains (g.getClipBounds().toFloat()))
+    {
+        g.fillAll (ink);
+        paintBackdrop (g);
+    }
 
     if (face.getWidth() > 0 && face.getHeight() > 0)
-        paintPanel (g, face, scale);
+        paintPanel (g, face, art.artScale (g));
 }
-
-namespace
-{
-bool coversEveryPixel (const juce::Image& image)
-{
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            if (pixels.getPixelColour (x, y).getAlpha() != 255)
-                return false;
-
-    return true;
-}
-} // namespace
 
 void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, float scale)
 {
@@ -204,45 +197,34 @@ void EditorBase::paintPanel (juce::Graphics& g, juce::Rectangle<float> face, flo
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto width = juce::roundToInt (face.getWidth() * physical);
     const auto height = juce::roundToInt (face.getHeight() * physical);
-    const auto native = source.getWidth() == width && source.getHeight() == height;
 
-    if (native)
+    // The face as the window shows it (background, backdrop, panel and lettering) in the window's own
+    // pixels, opaque, so that repainting a region copies pixels instead of resampling and blending art.
+    if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
+        panelInWindowSource != source.getPixelData() || panelInWindowOrigin != face.getPosition())
     {
-        panelInWindow = {};
+        panelInWindow = juce::Image (juce::Image::RGB, width, height, false);
+        juce::Graphics picture (panelInWindow);
+        picture.addTransform (juce::AffineTransform::translation (-face.getPosition()).scaled (physical));
+        picture.reduceClipRegion (face.getSmallestIntegerContainer());
+        picture.fillAll (ink);
+        paintBackdrop (picture);
+        art.panel->draw (picture, face, scale);
 
         if (art.lettering != nullptr)
-        {
-            art.panel->draw (g, face, scale);
-            art.lettering->draw (g, face, scale);
-            return;
-        }
-    }
-    else if (panelInWindow.getWidth() != width || panelInWindow.getHeight() != height ||
-             panelInWindowSource != source.getPixelData())
-    {
-        const juce::Rectangle<float> whole (0.0f, 0.0f, (float) width, (float) height);
-        panelInWindow = juce::Image (juce::Image::ARGB, width, height, true);
-        juce::Graphics resample (panelInWindow);
-        resample.drawImage (source, whole, juce::RectanglePlacement::stretchToFit);
-
-        if (art.lettering != nullptr)
-            art.lettering->draw (resample, whole, scale);
-
-        // An opaque picture is kept without alpha, so that drawing it copies instead of blending.
-        if (coversEveryPixel (panelInWindow))
-            panelInWindow = panelInWindow.convertedToFormat (juce::Image::RGB);
+            art.lettering->draw (picture, face, scale);
 
         panelInWindowSource = source.getPixelData();
+        panelInWindowOrigin = face.getPosition();
     }
 
     // Only the pixels under the clip: the renderer's clipping works on the whole of the image it is given.
-    const auto& pixels = native ? source : panelInWindow;
     const auto visible = ((g.getClipBounds().toFloat().getIntersection (face) - face.getPosition()) * physical)
                              .getSmallestIntegerContainer()
-                             .getIntersection (pixels.getBounds());
+                             .getIntersection (panelInWindow.getBounds());
 
     if (!visible.isEmpty())
-        g.drawImage (pixels.getClippedImage (visible), (visible.toFloat() / physical) + face.getPosition(),
+        g.drawImage (panelInWindow.getClippedImage (visible), (visible.toFloat() / physical) + face.getPosition(),
                      juce::RectanglePlacement::stretchToFit);
 }
 

@@ -105,12 +105,12 @@ private:
     int designHeight = 0;
     ProductInfo product;
 
-    // The panel (with its lettering) resampled to the window's pixels once, so that repainting a small
-    // region copies pixels instead of resampling the whole picture's art again. Made anew when the
-    // size, the display scale or the decoded image changes, and dropped with the art; not kept when
-    // the art already has the window's size.
+    // The face's picture (background, backdrop, panel and lettering) in the window's pixels, made once,
+    // so that repainting a small region copies pixels instead of resampling the art again. Made anew
+    // when the size, the place, the display scale or the decoded image changes, and dropped with the art.
     juce::Image panelInWindow;
     const juce::ImagePixelData* panelInWindowSource = nullptr;
+    juce::Point<float> panelInWindowOrigin;
 
     void paintHeader (juce::Graphics&);
     void paintPanel (juce::Graphics&, juce::Rectangle<float> face, float scale);

@@ -32,10 +32,16 @@ public:
         std::printf ("\nOne tick with its repaints, as a share of one core at %.0f ticks a second:\n", ticksPerSecond);
 
         for (const auto& [name, seconds] : figures)
-            std::printf ("  %-36s %8.2f us a tick  %7.3f %% of a core\n", name.c_str(), seconds * 1e6,
-                         seconds * ticksPerSecond * 100.0);
+            if (name.rfind ("faceTick/", 0) == 0)
+                std::printf ("  %-36s %8.2f us a tick  %7.3f %% of a core\n", name.c_str(), seconds * 1e6,
+                             seconds * ticksPerSecond * 100.0);
 
-        std::printf ("Targets: under 2 %% while playing, under 0.3 %% while nothing moves.\n");
+        const auto made = figures.find ("faceOpen/made/0"), painted = figures.find ("faceOpen/firstPaint/1");
+        if (made != figures.end() && painted != figures.end())
+            std::printf (
+                "Opening the face: made and sized %.2f ms (target under 10 ms); with its first paint, the art\n"
+                "decoded afresh, %.2f ms.\n",
+                made->second * 1e3, painted->second * 1e3);
     }
 
 private:
@@ -50,9 +56,9 @@ using WindowResult = vantorel::bench::FaceWindowRun::Result;
 // A window run hands its figures to the parent as one line.
 void printWindowRun (const char* mode, const WindowResult& r)
 {
-    std::printf ("window-run %s %d %.6f %.6f %.6f %.6f %ld %.0f %.4f\n", mode, r.ran ? 1 : 0, r.wallSeconds,
+    std::printf ("window-run %s %d %.6f %.6f %.6f %.6f %ld %.0f %.4f %ld %ld\n", mode, r.ran ? 1 : 0, r.wallSeconds,
                  r.processCpuSeconds, r.audioThreadCpuSeconds, r.messageThreadCpuSeconds, r.repaintRegions,
-                 r.repaintedPixels, r.reelTurns);
+                 r.repaintedPixels, r.reelTurns, r.messageWakes, r.otherWakes);
 }
 
 // Each window run in a process of its own: it ends its message loop, and its CPU time is its own.
@@ -71,7 +77,7 @@ WindowResult runWindowInChild (const char* program, const char* mode)
     {
         const auto f = juce::StringArray::fromTokens (line, " ", "");
 
-        if (f.size() == 10 && f[0] == "window-run" && f[1] == mode)
+        if (f.size() == 12 && f[0] == "window-run" && f[1] == mode)
         {
             r.ran = f[2].getIntValue() != 0;
             r.wallSeconds = f[3].getDoubleValue();
@@ -81,6 +87,8 @@ WindowResult runWindowInChild (const char* program, const char* mode)
             r.repaintRegions = f[7].getLargeIntValue();
             r.repaintedPixels = f[8].getDoubleValue();
             r.reelTurns = f[9].getDoubleValue();
+            r.messageWakes = f[10].getLargeIntValue();
+            r.otherWakes = f[11].getLargeIntValue();
         }
     }
 
@@ -96,6 +104,12 @@ double windowShare (const WindowResult& r)
 double messageShare (const WindowResult& r)
 {
     return r.wallSeconds > 0.0 ? 100.0 * r.messageThreadCpuSeconds / r.wallSeconds : 0.0;
+}
+
+template <long WindowResult::*count>
+double perSecond (const WindowResult& r)
+{
+    return r.wallSeconds > 0.0 ? (double) (r.*count) / r.wallSeconds : 0.0;
 }
 
 double median (std::vector<double> values)
@@ -118,21 +132,18 @@ void printWindowRuns (const char* program, int repetitions)
         const char* what;
         std::vector<WindowResult> results;
 
-        double notAudio() const
+        double medianOf (double (*figure) (const WindowResult&)) const
         {
             std::vector<double> v;
             for (const auto& r : results)
-                v.push_back (windowShare (r));
+                v.push_back (figure (r));
             return median (v);
         }
 
-        double message() const
-        {
-            std::vector<double> v;
-            for (const auto& r : results)
-                v.push_back (messageShare (r));
-            return median (v);
-        }
+        double notAudio() const { return medianOf (windowShare); }
+        double message() const { return medianOf (messageShare); }
+        double messageWakes() const { return medianOf (perSecond<&WindowResult::messageWakes>); }
+        double otherWakes() const { return medianOf (perSecond<&WindowResult::otherWakes>); }
     } rows[] = {{"plain", "plain window", {}},
                 {"plain-timer", "+ 60 Hz timer", {}},
                 {"plain-repaint", "+ 2 regions/tick", {}},
@@ -154,23 +165,32 @@ void printWindowRuns (const char* program, int repetitions)
         }
 
     std::printf ("\nA real window at 1.5x on the desktop for 10 s, its processor fed 512-sample blocks at 48 kHz on a\n"
-                 "thread of its own; CPU time over wall time as a share of one core, median of %d runs each:\n",
+                 "thread of its own; CPU time over wall time as a share of one core, and how often the threads\n"
+                 "other than the audio one woke (the message thread, and the rest: JUCE's timer thread), median of\n"
+                 "%d runs each:\n",
                  repetitions);
-    std::printf ("  %-18s %10s %10s %12s %10s\n", "", "not audio", "message", "regions/s", "reel turns");
+    std::printf ("  %-18s %10s %10s %9s %12s %12s %10s\n", "", "not audio", "message", "x plain", "wakes/s msg",
+                 "wakes/s rest", "regions/s");
+
+    const double plain = rows[0].notAudio();
 
     for (const auto& row : rows)
     {
         const auto& last = row.results.back();
-        std::printf ("  %-18s %9.3f%% %9.3f%% %12.1f %10.2f\n", row.what, row.notAudio(), row.message(),
-                     (double) last.repaintRegions / last.wallSeconds, last.reelTurns);
+        std::printf ("  %-18s %9.3f%% %9.3f%% %9.2f %12.1f %12.1f %10.1f\n", row.what, row.notAudio(), row.message(),
+                     plain > 0.0 ? row.notAudio() / plain : 0.0, row.messageWakes(), row.otherWakes(),
+                     (double) last.repaintRegions / last.wallSeconds);
     }
 
-    const double plain = rows[0].notAudio();
-    std::printf ("Less the plain window: an empty 60 Hz timer %.3f %%, the window system repainting the reels and the\n"
-                 "glass every tick %.3f %%; the face playing %.3f %% (target under 2 %%), still %.3f %% (target under "
-                 "0.3 %%)\n",
-                 rows[1].notAudio() - plain, rows[2].notAudio() - plain, rows[3].notAudio() - plain,
-                 rows[4].notAudio() - plain);
+    const auto& playing = rows[3];
+    const auto& still = rows[4];
+    std::printf (
+        "Over the plain window: an empty 60 Hz timer %+.3f %%, the window system repainting the reels and the\n"
+        "glass every tick %+.3f %%; the face playing %+.3f %% (target at most 1 %%; reels %.2f turns), still\n"
+        "%+.3f %% (target at most 0.2 %%) with %+.1f wakes a second (target at most 30)\n",
+        rows[1].notAudio() - plain, rows[2].notAudio() - plain, playing.notAudio() - plain,
+        playing.results.back().reelTurns, still.notAudio() - plain,
+        still.messageWakes() + still.otherWakes() - rows[0].messageWakes() - rows[0].otherWakes());
 }
 } // namespace
 

@@ -136,8 +136,30 @@ void still (benchmark::State& state)
 
     rig.report (state);
 }
+// A host opening the face: the editor made on a running processor and sized at 1.5x, then (with the
+// argument 1) its first paint, with no other editor open, so that the art is decoded afresh each time.
+void opening (benchmark::State& state)
+{
+    VantorelProcessor processor;
+    juce::Image canvas (juce::Image::RGB, 780, 624, true);
+
+    for (auto _ : state)
+    {
+        VantorelEditor editor (processor);
+        editor.setSize (780, 624);
+        editor.setVisible (true);
+
+        if (state.range (0) != 0)
+        {
+            juce::Graphics g (canvas);
+            editor.paintEntireComponent (g, true);
+        }
+    }
+}
 } // namespace
 
+BENCHMARK (opening)->Name ("faceOpen/made")->Arg (0)->Unit (benchmark::kMillisecond);
+BENCHMARK (opening)->Name ("faceOpen/firstPaint")->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (playing)->Name ("faceTick/playing")->Unit (benchmark::kMicrosecond);
 BENCHMARK (playingMusic)->Name ("faceTick/playingMusic")->Unit (benchmark::kMicrosecond);
 BENCHMARK (trayRunning)->Name ("faceTick/trayRunning")->Unit (benchmark::kMicrosecond);

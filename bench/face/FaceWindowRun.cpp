@@ -9,8 +9,11 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace vantorel::bench
@@ -36,10 +39,33 @@ double processCpuSeconds()
            (double) usage.ru_stime.tv_usec * 1e-6;
 }
 
+int currentThreadId()
+{
+    return (int) syscall (SYS_gettid);
+}
+
+// Each thread's voluntary context switches so far, by thread id: a thread that sleeps and wakes
+// again counts one.
+std::map<int, long> wakesByThread()
+{
+    std::map<int, long> wakes;
+
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+    {
+        const auto status = entry.getFile().getChildFile ("status").loadFileAsString();
+        const auto line = status.fromFirstOccurrenceOf ("voluntary_ctxt_switches:", false, false)
+                              .upToFirstOccurrenceOf ("\n", false, false);
+        wakes[entry.getFile().getFileName().getIntValue()] = line.trim().getLargeIntValue();
+    }
+
+    return wakes;
+}
+
 float reelTravelOf (juce::Component& shown)
 {
     auto* editor = dynamic_cast<VantorelEditor*> (&shown);
-    return editor != nullptr ? editor->getMotion().reelTravel : 0.0f;
+    return editor != nullptr ? editor->getMotion().reels.reelTravel : 0.0f;
 }
 
 // The yardsticks: a window that shows nothing, with or without a 60 Hz timer, and one whose timer
@@ -74,8 +100,9 @@ std::vector<juce::Rectangle<int>> busiestRegions (int width, int height)
         return (design * s).getSmallestIntegerContainer().getIntersection ({0, 0, width, height});
     };
 
-    return {toWindow (vantorelui::ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelLeft"),
-                                                          vantorelui::layout::builtIn ("reelRight"))),
+    using vantorelui::ReelMotion;
+    return {toWindow (ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelLeft"))
+                          .getUnion (ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelRight")))),
             toWindow (vantorelui::WindowGlow::glowRegion (vantorelui::layout::builtIn ("window")))};
 }
 
@@ -138,10 +165,12 @@ FaceWindowRun::Result FaceWindowRun::run() const
 
     std::atomic<bool> stop {false};
     std::atomic<double> audioCpu {0.0};
+    std::atomic<int> audioThread {0};
 
     std::thread audio (
         [&]
         {
+            audioThread = currentThreadId();
             juce::AudioBuffer<float> buffer (2, blockSize);
             juce::MidiBuffer midi;
             int64_t sample = 0;
@@ -174,6 +203,10 @@ FaceWindowRun::Result FaceWindowRun::run() const
             audioCpu = threadCpuSeconds() - start;
         });
 
+    while (audioThread.load() == 0)
+        std::this_thread::yield();
+
+    const auto wakesBefore = wakesByThread();
     const double processStart = processCpuSeconds();
     const double messageStart = threadCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
@@ -187,6 +220,16 @@ FaceWindowRun::Result FaceWindowRun::run() const
     result.messageThreadCpuSeconds = threadCpuSeconds() - messageStart;
     result.processCpuSeconds = processCpuSeconds() - processStart;
     result.wallSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+
+    for (const auto& [thread, wakes] : wakesByThread())
+    {
+        if (thread == audioThread.load())
+            continue;
+
+        const auto before = wakesBefore.find (thread);
+        const auto woke = wakes - (before != wakesBefore.end() ? before->second : 0);
+        (thread == currentThreadId() ? result.messageWakes : result.otherWakes) += woke;
+    }
 
     stop = true;
     audio.join();

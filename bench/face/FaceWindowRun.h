@@ -35,6 +35,8 @@ struct FaceWindowRun
         long repaintRegions = 0;      // asked for by the face while it ran
         double repaintedPixels = 0.0; // their total area
         double reelTurns = 0.0;       // how far the left reel went
+        long messageWakes = 0;        // times the message thread went to sleep and woke again
+        long otherWakes = 0;          // the same for every other thread but the audio one (JUCE's timer thread)
     };
 
     // Once per process: it ends the message loop when its time is up.

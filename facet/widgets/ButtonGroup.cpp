@@ -100,8 +100,12 @@ void ButtonGroup::setGroupHelpText (const juce::String& helpText)
 {
     setHelpText (helpText);
 
+    // JUCE's button accessibility reads its help from the tooltip; no tooltip window is made.
     for (auto& b : buttons)
+    {
         b->setHelpText (helpText);
+        b->setTooltip (helpText);
+    }
 }
 
 void ButtonGroup::resized()

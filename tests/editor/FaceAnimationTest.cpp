@@ -73,6 +73,16 @@ struct TickedFace
     double nowMs = 20000.0;
 };
 
+// How many pixels of two same-sized images differ.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
 // Every region asked for lies inside the expected one, and something was asked.
 void expectOnlyWithin (const RepaintRecorder& recorder, juce::Rectangle<int> expected, const char* what)
 {
@@ -103,34 +113,49 @@ TEST (FaceAnimation, NothingMovingAsksForNoRepaint)
     EXPECT_TRUE (face.recorder.nothingAsked());
 }
 
-TEST (FaceAnimation, PlayingRepaintsOnlyTheReels)
+// While music plays the reels show their turn every other tick, 30 frames a second, each reel whose rim
+// has moved half a pixel since it was last drawn (both at once as one region), and nothing else is
+// repainted.
+TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsThirtyTimesASecond)
 {
     for (const auto size : {juce::Point<int> (520, 416), juce::Point<int> (780, 624), juce::Point<int> (1040, 600)})
     {
         TickedFace face (size.x, size.y);
-        const auto reels = face.region (vantorelui::ReelMotion::reelRegion (reelLeft, reelRight));
+        const auto left = face.region (vantorelui::ReelMotion::reelRegion (reelLeft));
+        const auto right = face.region (vantorelui::ReelMotion::reelRegion (reelRight));
+        const auto both = face.region (
+            vantorelui::ReelMotion::reelRegion (reelLeft).getUnion (vantorelui::ReelMotion::reelRegion (reelRight)));
+        int frames = 0;
 
-        for (int k = 0; k < 30; ++k)
+        for (int k = 0; k < 60; ++k)
         {
             face.recorder.clear();
             face.play (1);
-            ASSERT_EQ (1u, face.recorder.regions.size()) << k;
-            EXPECT_EQ (reels, face.recorder.regions[0]) << size.toString();
+
+            if (face.recorder.nothingAsked())
+                continue;
+
+            // The slower left reel's rim moves 0.35 turns a second: at the smallest size 0.65 pixels a
+            // frame; the first frame of the start shows whatever it turned.
+            ++frames;
+            ASSERT_EQ (1u, face.recorder.regions.size()) << k << " at " << size.toString();
+            EXPECT_EQ (both, face.recorder.regions[0]) << k << " at " << size.toString();
         }
 
-        // And on the snapshot, only pixels inside that region change.
+        EXPECT_EQ (30, frames) << size.toString();
+
+        // And on the snapshot, only pixels of the reels change.
         const auto before = snapshot (face.editor);
         face.play (20);
         const auto after = snapshot (face.editor);
-        juce::Rectangle<int> changed;
 
         for (int y = 0; y < before.getHeight(); ++y)
             for (int x = 0; x < before.getWidth(); ++x)
                 if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
-                    changed = changed.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : changed.getUnion ({x, y, 1, 1});
+                    ASSERT_TRUE (left.contains (x, y) || right.contains (x, y)) << x << ", " << y;
 
-        EXPECT_FALSE (changed.isEmpty()) << size.toString();
-        EXPECT_TRUE (reels.contains (changed)) << changed.toString() << " outside " << reels.toString();
+        EXPECT_NE (before.getPixelAt (left.getCentreX() + 3, left.getCentreY()),
+                   after.getPixelAt (left.getCentreX() + 3, left.getCentreY()));
     }
 }
 
@@ -141,7 +166,7 @@ TEST (FaceAnimation, ReelsFollowTheAudioAt48kHzIn512SampleBlocks)
     face.processor.currentSampleRate = 48000.0;
     face.processor.samplesProcessed = 0;
     face.tick();
-    const float start = face.editor.getMotion().reelTravel;
+    const float start = face.editor.getMotion().reels.reelTravel;
 
     // 10 s of ticks; the audio thread has counted the whole blocks that fit before each one.
     for (int k = 1; k <= 600; ++k)
@@ -150,9 +175,9 @@ TEST (FaceAnimation, ReelsFollowTheAudioAt48kHzIn512SampleBlocks)
         face.tick();
     }
 
-    const double turns = (face.editor.getMotion().reelTravel - start) / 10.0;
+    const double turns = (face.editor.getMotion().reels.reelTravel - start) / 10.0;
     EXPECT_NEAR (-0.35, -turns * 0.35, 0.35 * 0.01);
-    EXPECT_NEAR (-0.55 * 2.0 * juce::MathConstants<double>::pi * 10.0, face.editor.getMotion().rightAngle(), 0.1);
+    EXPECT_NEAR (-0.55 * 2.0 * juce::MathConstants<double>::pi * 10.0, face.editor.getMotion().reels.rightAngle(), 0.1);
 }
 
 TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
@@ -160,22 +185,22 @@ TEST (FaceAnimation, RewindTurnsBackAndALocateMovesNothing)
     TickedFace face;
     face.play (60);
     const auto& motion = face.editor.getMotion();
-    const float travel = motion.reelTravel;
+    const float travel = motion.reels.reelTravel;
 
     face.recorder.clear();
     face.processor.transportSeconds = face.processor.transportSeconds.load() - 0.5;
     face.tick();
-    EXPECT_NEAR (travel - 0.5f, motion.reelTravel, 1e-4f);
-    EXPECT_EQ (1u, face.recorder.regions.size());
+    EXPECT_NEAR (travel - 0.5f, motion.reels.reelTravel, 1e-4f);
+    EXPECT_EQ (1u, face.recorder.regions.size()) << "both reels, far round";
 
     face.recorder.clear();
     face.processor.transportSeconds = face.processor.transportSeconds.load() + 10.0;
     face.tick();
-    EXPECT_NEAR (travel - 0.5f, motion.reelTravel, 1e-4f);
+    EXPECT_NEAR (travel - 0.5f, motion.reels.reelTravel, 1e-4f);
     EXPECT_TRUE (face.recorder.nothingAsked());
 
     face.play (1); // and on from the new place
-    EXPECT_NEAR (travel - 0.5f + 1.0f / 60.0f, motion.reelTravel, 1e-4f);
+    EXPECT_NEAR (travel - 0.5f + 1.0f / 60.0f, motion.reels.reelTravel, 1e-4f);
 }
 
 TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
@@ -191,7 +216,7 @@ TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
     for (int k = 0; k < 120; ++k)
         face.tick();
 
-    EXPECT_NEAR (vantorelui::WindowGlow::target (0.5f), face.editor.getMotion().windowGlow, 0.01f);
+    EXPECT_NEAR (vantorelui::WindowGlow::target (0.5f), face.editor.getMotion().glow.windowGlow, 0.01f);
 
     // Steady: no more repaints.
     face.recorder.clear();
@@ -204,7 +229,7 @@ TEST (FaceAnimation, GlowFollowsTheLevelAndSilenceLetsItGo)
     for (int k = 0; k < 120; ++k)
         face.tick();
 
-    EXPECT_LT (face.editor.getMotion().windowGlow, 0.01f);
+    EXPECT_LT (face.editor.getMotion().glow.windowGlow, 0.01f);
     expectOnlyWithin (face.recorder, window, "decay");
     face.recorder.clear();
 
@@ -244,7 +269,7 @@ TEST (FaceAnimation, EjectPressesWithinFiveSecondsAnimateOnce)
 
             face.nowMs = tickAt;
             face.editor.animationTick();
-            const bool moving = face.editor.getMotion().trayMoving;
+            const bool moving = face.editor.getMotion().tray.trayMoving;
             runs += moving && !wasMoving ? 1 : 0;
             wasMoving = moving;
         }
@@ -268,6 +293,12 @@ TEST (FaceAnimation, TrayOnTheSnapshot)
     const double pressMs = face.nowMs;
     face.editor.getEjectButton().onClick();
 
+    // The pressed eject button sits 1.2 pixels in only for the first 0.18 s.
+    face.nowMs = pressMs + 100.0;
+    face.editor.animationTick();
+    const auto pressed = snapshot (face.editor);
+    EXPECT_EQ (holeColour, pressed.getPixelAt (468, 377));
+
     // 0.32 s: the judder's first peak, 4.74 design pixels out; the slot shows dark above the tray.
     face.nowMs = pressMs + 320.0;
     face.editor.animationTick();
@@ -277,18 +308,13 @@ TEST (FaceAnimation, TrayOnTheSnapshot)
         EXPECT_EQ (holeColour, out.getPixelAt (column, y)) << y;
 
     EXPECT_NE (atRest.getPixelAt (column, 382), out.getPixelAt (column, 382));
-
-    // The pressed eject button sits 1.2 pixels in only for the first 0.18 s.
-    face.nowMs = pressMs + 100.0;
-    const auto pressed = snapshot (face.editor);
-    EXPECT_EQ (holeColour, pressed.getPixelAt (468, 377));
     EXPECT_NE (holeColour, out.getPixelAt (468, 377));
 
     // After 1.2 s: the tick that ends the run repaints, and the tray is exactly where it started.
     face.recorder.clear();
     face.nowMs = pressMs + 1210.0;
     face.editor.animationTick();
-    EXPECT_FALSE (face.editor.getMotion().trayMoving);
+    EXPECT_FALSE (face.editor.getMotion().tray.trayMoving);
     EXPECT_EQ (1u, face.recorder.regions.size());
 
     const auto rested = snapshot (face.editor);
@@ -301,6 +327,59 @@ TEST (FaceAnimation, TrayOnTheSnapshot)
     face.recorder.clear();
     face.tick();
     EXPECT_TRUE (face.recorder.nothingAsked());
+}
+
+// On a loaded machine the window gets round to a repaint late, and the ticks come unevenly. What the
+// screen shows of the tray must still be what the ticks asked for, whenever the paint happens: a paint
+// that went by its own clock would draw a moment that no later repaint replaces. Two faces are ticked
+// alike; one is painted at once, the other late; both show the same tray at every step, and rest at the end.
+TEST (FaceAnimation, TheTrayOnScreenIsWhatTheTicksAskedForHoweverLateThePaint)
+{
+    TickedFace prompt (520, 416), late (520, 416);
+    const auto trayArea = prompt.region (vantorelui::TrayMotion::trayRegion (cdTray, ejectButton));
+    const auto atRest = snapshot (prompt.editor).getClippedImage (trayArea).createCopy();
+
+    // The windows as they stand: every later paint lands on these, clipped to what was asked for.
+    auto promptScreen = snapshot (prompt.editor), lateScreen = snapshot (late.editor);
+    const auto paintAsked = [] (TickedFace& face, juce::Image& screen)
+    {
+        if (face.recorder.nothingAsked())
+            return;
+
+        juce::Graphics g (screen);
+        g.reduceClipRegion (face.recorder.asked());
+        face.editor.paintEntireComponent (g, true);
+        face.recorder.clear();
+    };
+
+    const double pressMs = prompt.nowMs;
+    for (auto* face : {&prompt, &late})
+        face->editor.getEjectButton().onClick();
+
+    juce::Random random (42);
+    double t = pressMs;
+
+    while (t < pressMs + 2000.0)
+    {
+        t += tickMs + (random.nextInt (4) == 0 ? random.nextDouble() * 90.0 : 0.0);
+
+        for (auto* face : {&prompt, &late})
+        {
+            face->nowMs = t;
+            face->editor.animationTick();
+        }
+
+        paintAsked (prompt, promptScreen);
+        late.nowMs = t + 1.0 + random.nextDouble() * 40.0;
+        paintAsked (late, lateScreen);
+
+        const auto shownPrompt = promptScreen.getClippedImage (trayArea),
+                   shownLate = lateScreen.getClippedImage (trayArea);
+        ASSERT_EQ (0, differingPixels (shownPrompt, shownLate)) << "at " << (t - pressMs) << " ms";
+    }
+
+    EXPECT_FALSE (late.editor.getMotion().tray.trayMoving);
+    EXPECT_EQ (0, differingPixels (atRest, lateScreen.getClippedImage (trayArea)));
 }
 
 TEST (FaceAnimation, CurveFollowsTheFadersWhereverTheyAreSet)

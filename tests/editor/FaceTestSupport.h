@@ -2,6 +2,7 @@
 
 // Driving the real face from a test: a real processor with its editor, synthetic mouse events sent to
 // whichever child lies under a point, the message loop pumped for the timers, and snapshots.
+#include "Desktop.h"
 #include "EditorFixture.h"
 #include "VantorelEditor.h"
 #include "VantorelProcessor.h"
@@ -142,8 +143,7 @@ private:
     bool dragged = false;
 };
 
-// Puts a component in a window of its own, as a host shows the editor, and lets it paint.
-void showOnDesktop (juce::Component& c);
+using facet::test::showOnDesktop;
 
 // The embedded art without its panel: the plain face. The art cache knows a source by its list of names,
 // so keep this alive as long as an editor on it.

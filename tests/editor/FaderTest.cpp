@@ -174,6 +174,33 @@ TEST_F (FaderMouse, TheCursorShowsAHandOverTheCap)
     mouse.release (belowCap (0.0f));
 }
 
+// The glide's pace: a sixth of the way each tick, and onto the target once within 0.002 dB, so a glide
+// across the whole travel takes 44 ticks (about three quarters of a second).
+TEST (FaderGlide, EachTickCoversASixthOfTheWayAndArrivesWithin0002)
+{
+    struct Case
+    {
+        double from, to;
+        double firstStep; // where the first tick lands
+        int ticks;        // the tick that lands on the target
+    };
+
+    for (const auto c :
+         {Case {0.0, -3.0, -0.5071488, 40}, Case {-3.0, 3.0, -1.9857023, 44}, Case {0.5, 0.4, 0.4830950, 22}})
+    {
+        EXPECT_NEAR (c.firstStep, vantorelui::Fader::glideStep (c.from, c.to), 1.0e-6) << c.from << " to " << c.to;
+
+        auto v = c.from;
+        int ticks = 0;
+        while (v != c.to && ticks < 1000)
+        {
+            v = vantorelui::Fader::glideStep (v, c.to);
+            ++ticks;
+        }
+        EXPECT_EQ (c.ticks, ticks) << c.from << " to " << c.to;
+    }
+}
+
 // A whole drag from the cap to the top and back to the middle keeps the cap under the pointer's offset
 // at every step: nothing jumps.
 TEST_F (FaderMouse, TheCapNeverJumpsOnAPressWhileGliding)

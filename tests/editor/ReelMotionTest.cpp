@@ -98,11 +98,43 @@ TEST (ReelMotion, FirstReadingMovesNothing)
     EXPECT_TRUE (reels.clockSeen);
 }
 
-TEST (ReelMotion, RegionCoversBothReelsWithAPixelToSpare)
+TEST (ReelMotion, RegionCoversTheReelWithAPixelToSpare)
 {
-    const auto r = ReelMotion::reelRegion ({281.9f, 1.1f, 17.8f, 17.8f}, {357.2f, 1.5f, 17.8f, 17.8f});
+    const auto r = ReelMotion::reelRegion ({281.9f, 1.1f, 17.8f, 17.8f});
     EXPECT_FLOAT_EQ (280.9f, r.getX());
     EXPECT_FLOAT_EQ (0.1f, r.getY());
-    EXPECT_FLOAT_EQ (376.0f, r.getRight());
-    EXPECT_FLOAT_EQ (20.3f, r.getBottom());
+    EXPECT_FLOAT_EQ (300.7f, r.getRight());
+    EXPECT_FLOAT_EQ (19.9f, r.getBottom());
+}
+
+// A reel is shown anew once its rim has moved half a pixel, either way; until then it is drawn where it was.
+TEST (ReelMotion, AReelIsShownAnewOnceItsRimHasMovedHalfAPixel)
+{
+    ReelMotion reels;
+    reels.advanceReels (10.0);
+
+    // A rim of 10 pixels: a pixel is 0.1 radians, 1/0.35/2pi/10 s of travel for the left reel.
+    const float leftSecondsPerPixel = 0.1f / (0.35f * 6.2831855f);
+    reels.advanceReels (10.0 + 0.45 * leftSecondsPerPixel);
+    auto shown = reels.showTurned (10.0f, 1.0f);
+    EXPECT_FALSE (shown.left);
+    EXPECT_FALSE (shown.right) << "a small rim hardly moves";
+    EXPECT_EQ (0.0f, reels.leftShown);
+
+    reels.advanceReels (10.0 + 0.55 * leftSecondsPerPixel);
+    shown = reels.showTurned (10.0f, 1.0f);
+    EXPECT_TRUE (shown.left);
+    EXPECT_EQ (reels.reelTravel, reels.leftShown);
+    EXPECT_EQ (0.0f, reels.rightShown);
+
+    // Backwards counts the same.
+    reels.advanceReels (10.0 - 0.05 * leftSecondsPerPixel);
+    EXPECT_TRUE (reels.showTurned (10.0f, 1.0f).left);
+
+    // The first frame of a start shows any turn at all.
+    reels.advanceReels (10.0);
+    EXPECT_FALSE (reels.showTurned (10.0f, 10.0f).left);
+    reels.advanceReels (10.0 + 0.01 * leftSecondsPerPixel);
+    const auto atStart = reels.showTurned (10.0f, 10.0f, true);
+    EXPECT_TRUE (atStart.left && atStart.right);
 }

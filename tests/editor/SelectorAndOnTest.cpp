@@ -104,9 +104,11 @@ TEST_F (SelectorMouse, ADragTurnsThroughTheDetentsAndLeansThePointer)
     EXPECT_NEAR (73.9f, editor.pointerTarget(), 1.0e-4f);
 }
 
+// The animator runs from the window's vertical blank: in a window, its ticks come by themselves.
 TEST_F (SelectorMouse, ThePointerSpringsToTheNewChoiceOnTheAnimatorsTicks)
 {
     ASSERT_TRUE (editor.isAnimating());
+    showOnDesktop (editor);
     ASSERT_TRUE (pumpUntil ([this] { return editor.getMotion().pointerPlaced; }));
     EXPECT_EQ (0.0f, editor.getMotion().pointerDegrees);
 
@@ -114,6 +116,7 @@ TEST_F (SelectorMouse, ThePointerSpringsToTheNewChoiceOnTheAnimatorsTicks)
     ASSERT_TRUE (pumpUntil ([this] { return editor.getMotion().pointerDegrees > 30.0f; }));
     EXPECT_LT (editor.getMotion().pointerDegrees, 73.9f) << "it swings, it does not jump";
     ASSERT_TRUE (pumpUntil ([this] { return editor.getMotion().pointerDegrees == 73.9f; }));
+    editor.removeFromDesktop();
 }
 
 TEST (MonoFace, TheSelectorIsOffAndSaysWhy)
@@ -130,8 +133,18 @@ TEST (MonoFace, TheSelectorIsOffAndSaysWhy)
                selector.getKnob().getAccessibilityHandler()->getHelp());
 
     GestureCounter gestures (parameter (face.processor, "stereo"));
-    mouse.click (
-        face.editor->getLocalPoint (&selector.getKnob(), selector.getKnob().getLocalBounds().getCentre()).toFloat());
+    const auto knobCentre =
+        face.editor->getLocalPoint (&selector.getKnob(), selector.getKnob().getLocalBounds().getCentre()).toFloat();
+
+    // Held and dragged, the knob of a disabled selector neither turns nor leans the pointer.
+    mouse.press (knobCentre);
+    EXPECT_EQ (0.0f, selector.dragLean());
+    mouse.drag (knobCentre.translated (30.0f, 0.0f));
+    EXPECT_EQ (0.0f, selector.dragLean());
+    EXPECT_EQ (0.0f, face.editor->pointerTarget());
+    mouse.release (knobCentre.translated (30.0f, 0.0f));
+
+    mouse.click (knobCentre);
     mouse.click (face.editor->getLocalPoint (&selector, selector.wordArea (1).getCentre()).toFloat());
     EXPECT_EQ (0.0f, valueOf (face.processor, "stereo"));
     EXPECT_EQ (0, gestures.begins);

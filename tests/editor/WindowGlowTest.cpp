@@ -29,26 +29,39 @@ TEST (WindowGlow, TargetFromTheLevel)
         EXPECT_NEAR (c.glow, WindowGlow::target (c.level), 1e-5f) << c.level;
 }
 
-TEST (WindowGlow, SilenceDecaysItAndThenStopsRepainting)
+// Each repaint shows a step of at least one level of the trace's core, and once the glow comes to rest
+// it is shown exactly; from then on silence costs nothing.
+TEST (WindowGlow, SilenceDecaysItInVisibleStepsAndShowsItsRestOnce)
 {
     WindowGlow glow;
-    glow.windowGlow = 1.0f;
+    glow.windowGlow = glow.shownGlow = 1.0f;
+    glow.resting = false;
 
     int repaints = 0, tick = 0;
+    float shown = 1.0f;
 
-    for (; tick < 600; ++tick)
+    for (; tick < 120; ++tick)
     {
         const bool repaint = glow.advanceGlow (0.0f);
         EXPECT_NEAR (std::pow (0.75, tick + 1), glow.windowGlow, 1e-5) << tick;
 
-        if (!repaint)
-            break;
-
-        ++repaints;
+        if (repaint)
+        {
+            ++repaints;
+            EXPECT_EQ (glow.windowGlow, glow.shownGlow);
+            if (!glow.resting)
+                EXPECT_GE (shown - glow.shownGlow, WindowGlow::visibleStep) << tick;
+            shown = glow.shownGlow;
+        }
+        else
+            EXPECT_LT (std::abs (glow.windowGlow - glow.shownGlow), WindowGlow::visibleStep) << tick;
     }
 
-    // 0.25 * 0.75^n falls below the visible step after 17 ticks; from then on silence costs nothing.
-    EXPECT_EQ (17, repaints);
+    EXPECT_TRUE (glow.resting);
+    EXPECT_LT (glow.shownGlow, 4.0f * WindowGlow::restStep) << "the rest is shown, to what it still drifts";
+    // 1 to 0.01 in steps of 0.75 is 16 ticks; fewer repaints than that, as the small steps are shown together.
+    EXPECT_GT (repaints, 8);
+    EXPECT_LT (repaints, 16);
 
     for (int k = 0; k < 600; ++k)
         EXPECT_FALSE (glow.advanceGlow (0.0f));

@@ -1,4 +1,5 @@
 // The button group: radio buttons for one choice parameter.
+#include "Desktop.h"
 #include "WidgetFixture.h"
 
 #include <facet/widgets/ButtonGroup.h>
@@ -103,6 +104,25 @@ TEST (ButtonGroup, ButtonsCarryTheirChoices)
 
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (&art.art, group.getButton (i)->art);
+}
+
+// JUCE's buttons tell a screen reader their tooltip as help; the group's help must reach each of them.
+TEST (ButtonGroup, ScreenReadersHearTheGroupsHelpOnEveryButton)
+{
+    test::WidgetProcessor processor;
+    ButtonGroup group (processor.state, "mode", "Mode");
+    group.setBounds (0, 0, 240, 30);
+    test::showOnDesktop (group);
+    group.setGroupHelpText ("Picks the band");
+
+    for (int i = 0; i < group.getNumButtons(); ++i)
+    {
+        auto* screenReader = group.getButton (i)->getAccessibilityHandler();
+        ASSERT_NE (nullptr, screenReader) << i;
+        EXPECT_EQ (juce::String ("Picks the band"), screenReader->getHelp()) << i;
+    }
+
+    group.removeFromDesktop();
 }
 
 TEST (ButtonGroup, LayoutAcrossAndDown)

@@ -207,13 +207,22 @@ struct OpenFace
                motion.pointerVelocity == 0.0f;
     }
 
+    // The face's ticks come with a window's vertical blanks; offscreen they are run here.
+    void tick()
+    {
+        if (editor->hasArtFace())
+            editor->animationTick();
+    }
+
     bool pumpUntilCaughtUp()
     {
         const auto end = juce::Time::getMillisecondCounter() + 5000;
 
         do
+        {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        while (!caughtUp() && juce::Time::getMillisecondCounter() < end);
+            tick();
+        } while (!caughtUp() && juce::Time::getMillisecondCounter() < end);
 
         return caughtUp();
     }
@@ -224,12 +233,12 @@ struct OpenFace
         editor->getEjectButton().triggerClick();
         const auto end = juce::Time::getMillisecondCounter() + 5000;
 
-        while (!editor->getMotion().trayMoving && juce::Time::getMillisecondCounter() < end)
+        while (!editor->getMotion().tray.trayMoving && juce::Time::getMillisecondCounter() < end)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
 
         nowMs += seconds * 1000.0;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        return editor->getMotion().trayMoving;
+        tick();
+        return editor->getMotion().tray.trayMoving;
     }
 
     VantorelProcessor processor;

@@ -1,8 +1,8 @@
-#include "FaceTestSupport.h"
+#include "Desktop.h"
 
 #include <X11/Xlib.h>
 
-namespace face::test
+namespace facet::test
 {
 
 void showOnDesktop (juce::Component& c)
@@ -20,7 +20,7 @@ void showOnDesktop (juce::Component& c)
 
     c.addToDesktop (0);
     c.setVisible (true);
-    pump (100);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 }
 
-} // namespace face::test
+} // namespace facet::test

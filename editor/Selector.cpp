@@ -1,4 +1,4 @@
-#include "StereoSelector.h"
+#include "Selector.h"
 
 #include "FaceTexts.h"
 
@@ -12,11 +12,6 @@ namespace vantorelui
 
 namespace
 {
-constexpr float degrees (float d)
-{
-    return d * juce::MathConstants<float>::pi / 180.0f;
-}
-
 // The detent bands of the drag proportion: [0, 0.2) Both, [0.2, 0.8] Mid, (0.8, 1] Side.
 constexpr double bandLow[] = {0.0, 0.2, 0.8};
 constexpr double bandHigh[] = {0.2, 0.8, 1.0};
@@ -24,7 +19,7 @@ constexpr double bandHigh[] = {0.2, 0.8, 1.0};
 // Turn of choice i from straight up: -60°, 0°, +60°.
 float turnOf (int choice)
 {
-    return degrees ((float) (choice - 1) * 60.0f);
+    return juce::degreesToRadians ((float) (choice - 1) * 60.0f);
 }
 } // namespace
 
@@ -33,7 +28,7 @@ float turnOf (int choice)
 Selector::Knob::Knob()
     : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
 {
-    setRotaryParameters (degrees (300.0f), degrees (420.0f), true);
+    setRotaryParameters (juce::degreesToRadians (300.0f), juce::degreesToRadians (420.0f), true);
     setMouseDragSensitivity (110);
 }
 
@@ -63,9 +58,10 @@ bool Selector::Knob::hitTest (int x, int y)
     return dx * dx + dy * dy <= 1.0f;
 }
 
+// A disabled knob (a mono track) takes no press, so the pointer does not lean either.
 void Selector::Knob::mouseDown (const juce::MouseEvent& e)
 {
-    pressed = true;
+    pressed = isEnabled();
     juce::Slider::mouseDown (e);
 }
 
@@ -88,7 +84,7 @@ void Selector::Knob::paint (juce::Graphics& g)
     const auto e = b.reduced (2.0f);
     const auto r = e.getWidth() * 0.5f;
     const auto cx = e.getCentreX(), cy = e.getCentreY();
-    const auto theta = degrees (300.0f) + (float) choice() * degrees (60.0f);
+    const auto theta = juce::degreesToRadians (300.0f) + (float) choice() * juce::degreesToRadians (60.0f);
     const auto s = std::sin (theta), c = std::cos (theta);
 
     g.setColour (facet::charcoal.brighter (isMouseOverOrDragging() ? 0.25f : 0.1f));
