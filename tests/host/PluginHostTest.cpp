@@ -747,6 +747,36 @@ juce::Image grabWindow (juce::Component& window)
     return image;
 }
 
+/** Wakes this process's X connection, as a host's own traffic (input, its painting) keeps doing. JUCE
+    reads X events only when the connection's socket wakes it, so events that Xlib took in during JUCE's
+    own round trips (the LV2 view's XEmbed setup makes many) would wait there, leaving the plug-in's
+    window in an embedding window of 1 x 1 pixels. The message is one JUCE ignores. */
+void wakeHostDisplay (juce::Component& window)
+{
+    auto* peer = window.getPeer();
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return;
+
+    if (peer != nullptr)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = (::Window) peer->getNativeHandle();
+        event.xclient.message_type = XInternAtom (display, "VANTOREL_TEST_WAKE", False);
+        event.xclient.format = 32;
+        XSendEvent (display, event.xclient.window, False, NoEventMask, &event);
+    }
+    XCloseDisplay (display);
+}
+
+/** Runs the message loop for a while, its X connection woken first as a host's own traffic would. */
+void runHostFor (juce::Component& window, int milliseconds)
+{
+    wakeHostDisplay (window);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
 /** Summed channel differences of two grabs inside an area given in design pixels of the 520-wide face. */
 int64_t differenceIn (const juce::Image& a, const juce::Image& b, juce::Rectangle<float> design)
 {
@@ -768,8 +798,12 @@ TEST_P (PluginHost, AParameterSetByTheHostMovesItsControlOnTheOpenEditor)
     if (!hasDisplay())
         GTEST_SKIP() << "no display";
 
+    // Running before its editor opens, as in a host: JUCE's LV2 host makes the plug-in and its view
+    // anew on every prepare, which would show a new view instead of the open one following the host.
     auto instance = open();
     ASSERT_NE (instance, nullptr);
+    const Schedule blocks {512};
+    prepare (*instance, 48000.0, blocks);
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
@@ -780,7 +814,7 @@ TEST_P (PluginHost, AParameterSetByTheHostMovesItsControlOnTheOpenEditor)
     juce::Image before;
     for (int tries = 0; tries < 50; ++tries)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        runHostFor (*editor, 100);
         auto now = grabWindow (*editor);
         ASSERT_TRUE (now.isValid());
         const bool steady = before.isValid() && differenceIn (before, now, wholeFace) == 0 &&
@@ -792,14 +826,14 @@ TEST_P (PluginHost, AParameterSetByTheHostMovesItsControlOnTheOpenEditor)
 
     // +3 dB; an LV2 plug-in reads its control ports when it next runs, so audio goes on meanwhile.
     set (*instance, "Weight", 1.0f);
-    runThrough (*instance, testaudio::musicLike (2, 48000.0, 2048), 48000.0, {512});
+    process (*instance, testaudio::musicLike (2, 48000.0, 2048), blocks);
 
     const juce::Rectangle<float> weightColumn {96.0f, 175.0f, 36.0f, 82.0f};
     const juce::Rectangle<float> otherColumns {140.0f, 175.0f, 230.0f, 110.0f};
     juce::Image after;
     for (int tries = 0; tries < 50; ++tries)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        runHostFor (*editor, 100);
         after = grabWindow (*editor);
         if (differenceIn (before, after, weightColumn) > 36 * 82 * 20)
             break;

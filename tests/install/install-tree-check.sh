@@ -55,7 +55,10 @@ compare_tree "$stage/home" "the home folder" \
 for program in "$package" vantorel-render; do
     [ -x "$usr/bin/$program" ] || fail "$program is not executable"
 done
-"$usr/bin/vantorel-render" --help | grep -q '^Usage: vantorel-render ' || fail "the installed vantorel-render --help shows no usage"
+# Whole outputs are read before grep -q looks: it stops at the first match, and a writer still writing
+# would die of SIGPIPE, which pipefail counts as the check failing.
+grep -q '^Usage: vantorel-render ' <<<"$("$usr/bin/vantorel-render" --help)" ||
+    fail "the installed vantorel-render --help shows no usage"
 # The installed programs and plug-ins find their libraries on the system, not in the build tree.
 for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m)-linux/$product.so" "$usr/$lv2/lib$product.so"; do
     [ -f "$elf" ] || continue
@@ -69,7 +72,7 @@ for page in "$usr"/share/man/man1/*.1.gz; do
     warnings=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot render $page"
     [ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
 done
-LC_ALL=C man -l "$usr/share/man/man1/vantorel-render.1.gz" 2>/dev/null | grep -qF -- '--weight DB' ||
+grep -qF -- '--weight DB' <<<"$(LC_ALL=C man -l "$usr/share/man/man1/vantorel-render.1.gz" 2>/dev/null)" ||
     fail "vantorel-render's manual page does not list its options"
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null ||
