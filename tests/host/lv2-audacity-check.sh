@@ -8,13 +8,9 @@ bundle=$1
 uri=$2
 host=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=lv2-path.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lv2-path.sh"
-mkdir "$work/lv2"
-LV2_PATH=$(lv2_path_with_only "$bundle" "$uri" "$work/lv2")
-export LV2_PATH
+lv2_check_setup "$bundle" "$uri"
 
 sox -n -r 44100 -b 16 -c 2 "$work/test.wav" synth 1 pinknoise sine 440 remix 1,2v0.3 1v0.5,2 gain -10
 sox "$work/test.wav" -t f32 "$work/in.f32"

@@ -8,13 +8,9 @@ bundle=$1
 uri=$2
 host=$3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # shellcheck source=lv2-path.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lv2-path.sh"
-mkdir "$work/lv2"
-LV2_PATH=$(lv2_path_with_only "$bundle" "$uri" "$work/lv2")
-export LV2_PATH
+lv2_check_setup "$bundle" "$uri"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 

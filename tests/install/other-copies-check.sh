@@ -8,13 +8,9 @@
 set -euo pipefail
 
 if [ "${1:-}" != --planted ]; then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
-    if ! unshare "${as_root[@]}" --mount true 2>/dev/null; then
-        echo "SKIP: no mount namespace here (unshare refused), so no copies can be planted"
-        exit 77
-    fi
-    exec unshare "${as_root[@]}" --mount --propagation private bash "$0" --planted "$@"
+    # shellcheck source=../mount-namespace.sh
+    source "$(dirname "${BASH_SOURCE[0]}")/../mount-namespace.sh"
+    rerun_in_own_mount_namespace "$0" --planted "$@"
 fi
 build=$2 vst3=$3 lv2=$4
 search=$build/other-plugin-copies postinst=$build/debian/postinst

@@ -6,6 +6,7 @@
 // none: it reads parameters through the tree's atomics and writes only relaxed atomics.
 
 #include "ProcessorTestUtils.h"
+#include "ReplacedAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -55,36 +56,6 @@ struct Watch
     }
     ~Watch() { armed = false; }
 };
-
-void* allocate (std::size_t size, std::size_t alignment = 0) noexcept
-{
-    if (!VANTOREL_COUNT_MALLOC)
-        count (allocations); // otherwise malloc below counts it
-
-    if (size == 0)
-        size = 1;
-
-    void* memory = nullptr;
-    if (alignment > alignof (std::max_align_t))
-    {
-        if (posix_memalign (&memory, alignment, size) != 0)
-            memory = nullptr;
-    }
-    else
-    {
-        memory = std::malloc (size);
-    }
-
-    return memory;
-}
-
-void release (void* memory) noexcept
-{
-    if (!VANTOREL_COUNT_MALLOC && memory != nullptr)
-        count (deallocations);
-
-    std::free (memory);
-}
 
 template <typename Object>
 using LockFunction = int (*) (Object*);
@@ -146,75 +117,17 @@ extern "C" void free (void* memory) noexcept
 }
 #endif
 
-// Global replacements: these are what the whole executable, JUCE included, allocates through.
-void* operator new (std::size_t size)
+// operator new and delete, which the whole executable, JUCE included, allocates through.
+void vantorel::test::onReplacedAllocate (std::size_t) noexcept
 {
-    if (auto* memory = allocate (size))
-        return memory;
-    throw std::bad_alloc();
+    if (!VANTOREL_COUNT_MALLOC)
+        count (allocations); // otherwise malloc counts it
 }
-void* operator new[] (std::size_t size)
+
+void vantorel::test::onReplacedRelease (void* memory) noexcept
 {
-    return operator new (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new (std::size_t size, std::align_val_t alignment)
-{
-    if (auto* memory = allocate (size, (std::size_t) alignment))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[] (std::size_t size, std::align_val_t alignment)
-{
-    return operator new (size, alignment);
-}
-void operator delete (void* memory) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory) noexcept
-{
-    release (memory);
-}
-void operator delete (void* memory, std::align_val_t) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, std::align_val_t) noexcept
-{
-    release (memory);
-}
-#if !__cpp_sized_deallocation
-// <new> declares the sized forms only when this compiler calls them, but code built with them
-// (GoogleTest, from g++) calls them all the same: replace them too, or a sanitizer's own would
-// free what ours allocated.
-void operator delete (void*, std::size_t) noexcept;
-void operator delete[] (void*, std::size_t) noexcept;
-void operator delete (void*, std::size_t, std::align_val_t) noexcept;
-void operator delete[] (void*, std::size_t, std::align_val_t) noexcept;
-#endif
-void operator delete (void* memory, std::size_t) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, std::size_t) noexcept
-{
-    release (memory);
-}
-void operator delete (void* memory, std::size_t, std::align_val_t) noexcept
-{
-    release (memory);
-}
-void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept
-{
-    release (memory);
+    if (!VANTOREL_COUNT_MALLOC && memory != nullptr)
+        count (deallocations);
 }
 
 extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)

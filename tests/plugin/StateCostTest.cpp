@@ -6,77 +6,26 @@
 // counts the bytes that its test's thread asks for.
 
 #include "ProcessorTestUtils.h"
+#include "ReplacedAllocation.h"
 #include "StateReader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <new>
 
 namespace
 {
 thread_local bool counting = false;
 thread_local std::size_t bytesAllocated = 0;
+} // namespace
 
-void* allocate (std::size_t size) noexcept
+void vantorel::test::onReplacedAllocate (std::size_t size) noexcept
 {
     if (counting)
         bytesAllocated += size;
+}
 
-    return std::malloc (size == 0 ? 1 : size);
-}
-} // namespace
-
-// The plain and nothrow forms (the framework's strings and containers use these); the
-// aligned ones are left to the library, which pairs them among themselves.
-void* operator new (std::size_t size)
-{
-    if (auto* memory = allocate (size))
-        return memory;
-    throw std::bad_alloc();
-}
-void* operator new[] (std::size_t size)
-{
-    return operator new (size);
-}
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    return allocate (size);
-}
-#if !__cpp_sized_deallocation
-// Code built with sized deallocation (GoogleTest, from g++) calls these whatever this
-// compiler does; a sanitizer's own would free what ours allocated.
-void operator delete (void*, std::size_t) noexcept;
-void operator delete[] (void*, std::size_t) noexcept;
-#endif
-void operator delete (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, const std::nothrow_t&) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, const std::nothrow_t&) noexcept
-{
-    std::free (memory);
-}
+void vantorel::test::onReplacedRelease (void*) noexcept {}
 
 namespace
 {
