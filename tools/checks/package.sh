@@ -51,7 +51,7 @@ apt-get install -y -q --no-install-recommends "$deb" >/dev/null
 
 render=$(command -v vantorel-render)
 [ "$render" = /usr/bin/vantorel-render ] || { echo "FAIL: vantorel-render is not /usr/bin's but '$render'" >&2; exit 1; }
-"$render" --help | head -n 1
+"$render" --help | sed -n 1p # sed reads it all: head would leave the writer to die of SIGPIPE
 # shellcheck source=/dev/null
 source "$build/vantorel-artefacts.sh" # $demo
 "$render" "$demo" "$work/demo-eq.wav" --air 2 --weight 1.5
