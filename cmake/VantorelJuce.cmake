@@ -7,7 +7,7 @@ pkg_check_modules(VANTOREL_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc
 
 # TARGET compiles JUCE's module sources (it links the juce::juce_* modules privately) and hands
 # on their include paths, but not their sources; call it in the folder that makes TARGET.
-#   vantorel_juce_build(TARGET [UNOPTIMISED])
+#   vantorel_juce_build(TARGET [OPTIMISED])
 function(vantorel_juce_build target)
     target_compile_definitions(${target} PUBLIC
         JUCE_WEB_BROWSER=0
@@ -24,10 +24,9 @@ function(vantorel_juce_build target)
     # reports false dangling pointers (ListenerList) by the dozen.
     file(GLOB juce_sources ${JUCE_MODULES_DIR}/*/*.cpp)
     set(options -w)
-    if(VANTOREL_SANITIZE OR ARGV1 STREQUAL "UNOPTIMISED")
-        # JUCE is the bulk of the build and compiles about three times faster unoptimised: in
-        # the sanitizer trees (our own code keeps their -O1, so that the tests and fuzzers run
-        # at a useful speed), and where its speed does not matter.
+    if(VANTOREL_SANITIZE AND NOT ARGV1 STREQUAL "OPTIMISED")
+        # JUCE is the bulk of a sanitizer tree's build and compiles about three times faster
+        # unoptimised; our own code keeps the tree's -O1, so the tests and fuzzers run usefully.
         list(APPEND options -O0)
     endif()
     if(VANTOREL_SANITIZE MATCHES "undefined")
