@@ -289,9 +289,11 @@ TEST_F (RenderTool, AnInterruptedOrKilledRenderLeavesNothingBehind)
             {tool().getFullPathName(), input.getFullPathName(), output.getFullPathName(), "--block", "1"});
         ASSERT_GT (pid, 0);
 
-        // Wait until the render is being written beside the output, then stop it.
+        // Wait until the render is being written beside the output, then stop it. A loaded
+        // machine may take seconds to start the process, so the wait goes by the clock.
         bool writing = false;
-        for (int attempt = 0; attempt < 5000 && !writing; ++attempt)
+        const auto giveUp = juce::Time::getMillisecondCounter() + 30000;
+        while (!writing && juce::Time::getMillisecondCounter() < giveUp)
         {
             writing = holdsUnnamedFileIn (pid, scratch.get());
             if (!writing)
