@@ -71,7 +71,7 @@ LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bu
 }
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t index)
 {
     const auto* juce = juceLv2Descriptor (index);
 

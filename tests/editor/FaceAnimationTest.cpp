@@ -152,7 +152,9 @@ TEST (FaceAnimation, PlayingRepaintsOnlyTheReelsThirtyTimesASecond)
         for (int y = 0; y < before.getHeight(); ++y)
             for (int x = 0; x < before.getWidth(); ++x)
                 if (before.getPixelAt (x, y) != after.getPixelAt (x, y))
+                {
                     ASSERT_TRUE (left.contains (x, y) || right.contains (x, y)) << x << ", " << y;
+                }
 
         EXPECT_NE (before.getPixelAt (left.getCentreX() + 3, left.getCentreY()),
                    after.getPixelAt (left.getCentreX() + 3, left.getCentreY()));

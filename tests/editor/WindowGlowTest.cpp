@@ -50,7 +50,9 @@ TEST (WindowGlow, SilenceDecaysItInVisibleStepsAndShowsItsRestOnce)
             ++repaints;
             EXPECT_EQ (glow.windowGlow, glow.shownGlow);
             if (!glow.resting)
+            {
                 EXPECT_GE (shown - glow.shownGlow, WindowGlow::visibleStep) << tick;
+            }
             shown = glow.shownGlow;
         }
         else

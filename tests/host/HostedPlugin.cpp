@@ -28,9 +28,8 @@ juce::File HostedPlugin::bundle() const
 juce::File HostedPlugin::binary() const
 {
     // An LV2 bundle holds its binary at the top, a VST3 one below Contents/<arch>-linux.
-    for (const auto& entry : juce::RangedDirectoryIterator (bundle(), format == Format::vst3, "*.so"))
-        return entry.getFile();
-    return {};
+    const auto found = bundle().findChildFiles (juce::File::findFiles, format == Format::vst3, "*.so");
+    return found.isEmpty() ? juce::File() : found.getFirst();
 }
 
 juce::AudioPluginFormatManager& HostedPlugin::formatManager()

@@ -46,8 +46,8 @@ TEST (StateCost, RestoringTakesWorkInProportionToTheBlock)
 {
     // Each fills a block to nearly the largest that is read, and each is read: the whole
     // way through the reader, the framework's XML reader and the number reader.
-    const auto room = vantorel::maxStateBytes - 200;
-    const auto run = [room] (const char* piece) { return juce::String::repeatedString (piece, room); };
+    constexpr auto room = vantorel::maxStateBytes - 200;
+    const auto run = [] (const char* piece) { return juce::String::repeatedString (piece, room); };
     struct Case
     {
         const char* what;
