@@ -257,7 +257,7 @@ double readStoredNumber (const juce::String& text)
     const std::string_view in (text.toRawUTF8(), text.getNumBytesAsUTF8());
     const auto isDigit = [&in] (size_t i) { return i < in.size() && in[i] >= '0' && in[i] <= '9'; };
     std::string safe;
-    size_t copied = 0; // the part of `in` that is in `safe`
+    size_t copied = 0; // how much of `in` is already in `safe`
 
     for (size_t i = 0; i < in.size(); ++i)
     {

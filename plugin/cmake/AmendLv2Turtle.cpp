@@ -43,9 +43,9 @@ bool endsWith (const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare (text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool contains (const std::string& text, const std::string& part)
+bool contains (const std::string& text, const std::string& piece)
 {
-    return text.find (part) != std::string::npos;
+    return text.find (piece) != std::string::npos;
 }
 
 std::string withoutIndent (const std::string& line)

@@ -174,7 +174,7 @@ struct FaceLook
 };
 
 // A layout key that is missing, or is not an array of four, gives the face's built-in rectangle: the
-// face keeps its shape without the file's layout, or with parts of it gone or broken.
+// face keeps its shape without the file's layout, or with some of its keys gone or broken.
 TEST (ArtFace, KeepsItsShapeWhenTheLayoutLacksOrBreaksKeys)
 {
     int size = 0;

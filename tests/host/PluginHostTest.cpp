@@ -300,9 +300,9 @@ TEST_P (PluginHost, ParametersShowTheirRangesAndValueTexts)
     auto instance = open();
     ASSERT_NE (instance, nullptr);
 
-    for (const auto& spec : vantorel::bandTable)
+    for (const auto& entry : vantorel::bandTable)
     {
-        const auto* band = spec.name;
+        const auto* band = entry.name;
         SCOPED_TRACE (band);
         auto* parameter = parameterNamed (*instance, band);
         ASSERT_NE (parameter, nullptr);

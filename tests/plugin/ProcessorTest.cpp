@@ -149,16 +149,16 @@ TEST_F (ProcessorTest, MonoRunsAllSixBandsWhateverTheStereoChoice)
     {
         // Inside the band's region: a shelf's plateau (15 Hz for the 40 Hz shelf, 20 kHz for the
         // 12 kHz one), a bell's centre.
-        const auto& spec = bandTable[(size_t) band];
-        const double probe = spec.type == BandType::lowShelf    ? spec.frequency * 0.375
-                             : spec.type == BandType::highShelf ? spec.frequency * 5.0 / 3.0
-                                                                : spec.frequency;
+        const auto& shape = bandTable[(size_t) band];
+        const double probe = shape.type == BandType::lowShelf    ? shape.frequency * 0.375
+                             : shape.type == BandType::highShelf ? shape.frequency * 5.0 / 3.0
+                                                                 : shape.frequency;
 
         for (const float mode : {0.0f, 1.0f, 2.0f})
         {
             VantorelProcessor mono;
             ASSERT_TRUE (test::useMonoLayout (mono));
-            setPlain (mono, spec.id, 3.0f);
+            setPlain (mono, shape.id, 3.0f);
             setPlain (mono, "stereo", mode);
             mono.prepareToPlay (rate, 512);
             ASSERT_FALSE (mono.isStereoCapable());
@@ -170,8 +170,8 @@ TEST_F (ProcessorTest, MonoRunsAllSixBandsWhateverTheStereoChoice)
             mono.processBlock (buffer, midi);
             const double gainDb = 20.0 * std::log10 (test::rms (buffer, 0, 4800, 4800) / before);
 
-            EXPECT_GT (gainDb, 2.0) << spec.id << " in mode " << mode;
-            EXPECT_LT (gainDb, 3.2) << spec.id << " in mode " << mode;
+            EXPECT_GT (gainDb, 2.0) << shape.id << " in mode " << mode;
+            EXPECT_LT (gainDb, 3.2) << shape.id << " in mode " << mode;
         }
     }
 }

@@ -52,7 +52,7 @@ struct State
     double secondsAfterEject = -1.0; // when not negative: eject pressed this long before the picture
     int width = VantorelEditor::designWidth, height = VantorelEditor::designHeight;
     int scales = 3;                    // pictures at 1x to this
-    juce::Rectangle<float> closeUp {}; // a part of the design also written on its own
+    juce::Rectangle<float> closeUp {}; // a region of the design also written on its own
 };
 
 // Close-ups: the curve's glass with its frame, the selector beside it, the tray and the eject button.
