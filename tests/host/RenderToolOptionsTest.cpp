@@ -265,6 +265,49 @@ TEST_F (RenderTool, AnExtensibleWavCutShortIsRefusedLikeAPlainOne)
     EXPECT_FALSE ((scratch / "out.wav").exists());
 }
 
+TEST_F (RenderTool, AFileCutShortIsRefusedInEveryContainer)
+{
+    // Containers whose headers give no length, or a length libsndfile trusts less than the end
+    // of the file, must still not pass a file that stops partway.
+    struct Case
+    {
+        const char* name;
+        int format;
+        const char* messagePart;
+    };
+
+    const Case cases[] = {
+        {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "ends before the length its header gives"},
+        {"cut.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, "ends before the length its header gives"},
+        {"cut.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, "file is malformed"},
+        {"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "the file ends early: its last Ogg page is cut short"},
+        {"cut.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, "the file ends early: its last Ogg page is cut short"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto whole = scratch / "whole";
+        ASSERT_TRUE (writeSoundFile (whole, {c.format, 2, 48000, interleavedMusic (96000, 0, 0.5)}));
+        juce::MemoryBlock bytes;
+        whole.loadFileAsData (bytes);
+        const auto cut = scratch / c.name;
+        cut.replaceWithData (bytes.getData(), bytes.getSize() * 3 / 5);
+
+        const auto output = scratch / "out.wav";
+        const auto result = render ({cut.getFullPathName(), output.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 1) << describe (result);
+        EXPECT_TRUE (result.standardError.contains (c.messagePart)) << result.standardError;
+        EXPECT_FALSE (output.exists());
+    }
+
+    // An Ogg file whose last page ends the stream is whole however it was cut into pages.
+    const auto ogg = scratch / "whole.ogg";
+    ASSERT_TRUE (writeSoundFile (ogg, {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000, interleavedMusic (96000, 0, 0.5)}));
+    const auto result = render ({ogg.getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+}
+
 TEST_F (RenderTool, WritesEveryContainerItsExtensionNames)
 {
     struct Case

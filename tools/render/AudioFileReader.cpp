@@ -73,7 +73,8 @@ void AudioFileReader::open()
     checkShape();
 
     // A pipe's writer cannot go back to fill in its header's sizes: those stand for "what is there".
-    if (path != "-")
+    // Ogg pages carry their own lengths, so a cut stream shows from a pipe too.
+    if (path != "-" || (format.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
         HeaderCheck::check (descriptor, format, path);
 
     metadata = AudioMetadata::readFrom (file);

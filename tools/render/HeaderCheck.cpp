@@ -130,6 +130,56 @@ void checkAiff (const Fields& in, int64_t fileSize, const std::string& path)
         failHeader (path, "the file ends before the length its header gives");
     checkData (path, "FORM", in.number (4, 4), fileSize, dataStart, dataBytes);
 }
+
+void checkW64 (const Fields& in, int64_t fileSize, const std::string& path)
+{
+    // Chunks are named by a GUID whose first four bytes read as the RIFF name, sized in 64 bits
+    // that count their own 24-byte header, and aligned to 8 bytes.
+    for (int64_t position = 40; position + 24 <= fileSize;)
+    {
+        const auto size = (int64_t) in.number (position + 16, 8);
+        if (in.is (position, "data"))
+        {
+            if (size > 24 && position + size > fileSize)
+                failHeader (path, "the file ends before the length its header gives");
+            return;
+        }
+        if (size < 24)
+            return;
+        position += (size + 7) & ~(int64_t) 7;
+    }
+}
+
+void checkOgg (int descriptor, int64_t fileSize, const std::string& path)
+{
+    // Each page gives its own length; the last one of a whole stream says it ends the stream.
+    const auto failCut = [&path] { failHeader (path, "the file ends early: its last Ogg page is cut short"); };
+    int64_t position = 0;
+    unsigned char header[27 + 255] = {};
+    bool ended = false;
+
+    while (position < fileSize)
+    {
+        if (position + 27 > fileSize || ::pread (descriptor, header, 27, (off_t) position) != 27)
+            failCut();
+        if (std::memcmp (header, "OggS", 4) != 0)
+            return; // not a page: what libsndfile made of it stands
+        const int segments = header[26];
+        if (::pread (descriptor, header + 27, (size_t) segments, (off_t) position + 27) != segments)
+            failCut();
+
+        int64_t body = 0;
+        for (int i = 0; i < segments; ++i)
+            body += header[27 + i];
+        position += 27 + segments + body;
+        if (position > fileSize)
+            failCut();
+        ended = (header[5] & 0x04) != 0;
+    }
+
+    if (!ended)
+        failCut();
+}
 } // namespace
 
 void HeaderCheck::check (int descriptor, const AudioFileFormat& format, const std::string& path)
@@ -145,4 +195,8 @@ void HeaderCheck::check (int descriptor, const AudioFileFormat& format, const st
         checkWav ({descriptor, false}, (int64_t) info.st_size, path);
     else if (container == SF_FORMAT_AIFF)
         checkAiff ({descriptor, true}, (int64_t) info.st_size, path);
+    else if (container == SF_FORMAT_W64)
+        checkW64 ({descriptor, false}, (int64_t) info.st_size, path);
+    else if ((container & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
+        checkOgg (descriptor, (int64_t) info.st_size, path);
 }
