@@ -456,6 +456,23 @@ TEST_F (RenderTool, ABatchRendersEachFileIntoTheFolderAndSumsUpTheFailures)
     EXPECT_EQ (juce::StringArray::fromLines (quiet.standardError.trimEnd()).size(), 2) << quiet.standardError;
 }
 
+TEST_F (RenderTool, ABatchFitsItsJobsToTheOpenFileLimit)
+{
+    (scratch / "out").createDirectory();
+    juce::String names;
+    for (int i = 0; i < 30; ++i)
+    {
+        makeInput ("in" + juce::String (i) + ".wav", "wav", 16, 2, 48000.0, 0.05);
+        names << " in" << i << ".wav";
+    }
+
+    const auto result = shell ("ulimit -n 16 && \"$R\" -q --jobs 256 --out-dir out --air 1" + names, scratch.get());
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_TRUE (result.standardError.startsWith ("vantorel-render: warning: --jobs 256: ")) << result.standardError;
+    EXPECT_TRUE (result.standardError.trimEnd().endsWith ("as many as the open-file limit (ulimit -n) allows"));
+    EXPECT_EQ ((scratch / "out").getNumberOfChildFiles (juce::File::findFiles), 30);
+}
+
 TEST_F (RenderTool, ABatchRefusesTwoInputsOfOneNameBeforeWritingAnything)
 {
     for (const char* folder : {"a", "b", "out"})

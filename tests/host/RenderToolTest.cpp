@@ -310,6 +310,119 @@ TEST_F (RenderTool, AnInterruptedOrKilledRenderLeavesNothingBehind)
     }
 }
 
+/** The processes whose parent is pid and that have not yet ended. */
+std::vector<pid_t> rendersOf (pid_t pid)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        if (fields.size() > 2 && fields[1] != "Z" && fields[2].getIntValue() == (int) pid)
+            children.push_back ((pid_t) entry.getFile().getFileName().getIntValue());
+    }
+    return children;
+}
+
+bool isRunning (pid_t pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return stat.isNotEmpty() && !stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWith ("Z");
+}
+
+/** Starts a batch of three renders into out and waits, by the clock, until all three are
+    writing. Returns the batch's process id and its renders'. */
+std::pair<pid_t, std::vector<pid_t>> startWritingBatch (const juce::StringArray& command, const juce::File& out)
+{
+    const auto pid = CommandRunner::start (command);
+    std::vector<pid_t> renders;
+    const auto giveUp = juce::Time::getMillisecondCounter() + 30000;
+    while (juce::Time::getMillisecondCounter() < giveUp)
+    {
+        renders = rendersOf (pid);
+        int writing = 0;
+        for (const auto render : renders)
+            writing += holdsUnnamedFileIn (render, out) ? 1 : 0;
+        if (writing == 3)
+            break;
+        juce::Thread::sleep (1);
+    }
+    return {pid, renders};
+}
+
+TEST_F (RenderTool, ABatchStoppedOrKilledTakesItsRendersWithIt)
+{
+    // Ten silent minutes each that take no disk, rendered a sample at a time: long enough to stop.
+    const auto out = scratch / "out";
+    out.createDirectory();
+    juce::StringArray command {tool().getFullPathName(),
+                               "-q",
+                               "--out-dir",
+                               out.getFullPathName(),
+                               "--jobs",
+                               "3",
+                               "--air",
+                               "1",
+                               "--block",
+                               "1"};
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    {
+        const int64_t dataBytes = 48000LL * 4 * 600;
+        handmade::save (scratch / name,
+                        handmade::wav ({1, 2, 48000, 4, 16}, {}, {false, true, 36 + dataBytes, dataBytes}));
+        ASSERT_EQ (::truncate ((scratch / name).getFullPathName().toRawUTF8(), 44 + dataBytes), 0);
+        command.add ((scratch / name).getFullPathName());
+    }
+
+    for (const int signalNumber : {SIGTERM, SIGKILL})
+    {
+        SCOPED_TRACE (signalNumber);
+        const auto [pid, renders] = startWritingBatch (command, out);
+        ASSERT_EQ (renders.size(), 3u);
+        ::kill (pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ (waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber);
+
+        // Its renders end at once, and none of them leaves an output behind.
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        for (const auto render : renders)
+            while (isRunning (render) && juce::Time::getMillisecondCounter() < giveUp)
+                juce::Thread::sleep (5);
+        for (const auto render : renders)
+            EXPECT_FALSE (isRunning (render)) << "a render outlived its batch";
+        EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0); // temporaries are hidden
+    }
+}
+
+TEST_F (RenderTool, ABatchStartedIgnoringInterruptsKeepsIgnoringThem)
+{
+    // A background job of a script: SIGINT ignored from the start, by the batch and its renders.
+    const auto out = scratch / "out";
+    out.createDirectory();
+    juce::String line =
+        "trap '' INT; exec '" + tool().getFullPathName() + "' -q --out-dir out --jobs 3 --air 1 --block 1";
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    {
+        makeInput (name, "wav", 16, 2, 48000.0, 30.0);
+        line << " " << name;
+    }
+
+    const auto [pid, renders] =
+        startWritingBatch ({"/bin/bash", "-c", "cd '" + scratch.get().getFullPathName() + "' && " + line}, out);
+    ASSERT_EQ (renders.size(), 3u);
+    ::kill (pid, SIGINT);
+    for (const auto render : renders)
+        ::kill (render, SIGINT);
+    int status = 0;
+    ASSERT_EQ (waitpid (pid, &status, 0), pid);
+
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        EXPECT_EQ (testaudio::read (out.getChildFile (name)).samples.getNumSamples(), 48000 * 30) << name;
+}
+
 // ---- the input's own sample format and depth ----------------------------------------------
 
 struct KeptFormat

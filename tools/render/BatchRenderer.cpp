@@ -1,13 +1,19 @@
 #include "BatchRenderer.h"
 
+#include "BatchSignals.h"
 #include "ChildRender.h"
 #include "FileIdentity.h"
 #include "RenderFailure.h"
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +37,40 @@ std::string fileNameOf (const std::string& path)
     const auto slash = name.find_last_of ('/');
     return slash == std::string::npos ? name : name.substr (slash + 1);
 }
+
+int openDescriptors()
+{
+    int count = 0;
+    if (DIR* folder = ::opendir ("/proc/self/fd"))
+    {
+        while (const dirent* entry = ::readdir (folder))
+            count += entry->d_name[0] != '.' ? 1 : 0;
+        ::closedir (folder);
+    }
+    return count;
+}
+
+/** How many renders can run at once within the open-file limit: each holds the two ends of a
+    pipe here while it starts, and one while it runs. */
+int rendersTheLimitAllows()
+{
+    rlimit limit {};
+    if (::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return RenderOptions::maxJobs;
+    const auto spare = (long long) limit.rlim_cur - openDescriptors() - 1;
+    return (int) std::clamp<long long> (spare / 2, 1, RenderOptions::maxJobs);
+}
+
+std::string signalName (int signalNumber)
+{
+    const char* abbreviation = ::sigabbrev_np (signalNumber);
+    return abbreviation != nullptr ? std::string ("SIG") + abbreviation : "signal " + std::to_string (signalNumber);
+}
+
+bool endsTheBatch (int signalNumber)
+{
+    return signalNumber == SIGINT || signalNumber == SIGTERM || signalNumber == SIGHUP;
+}
 } // namespace
 
 BatchRenderer::BatchRenderer (RenderOptions optionsToUse, std::string programToRun)
@@ -44,8 +84,28 @@ int BatchRenderer::run()
     if (!planJobs())
         return 2;
 
+    BatchSignals::install();
+
     const auto cores = (int) std::thread::hardware_concurrency();
-    runJobs (options.jobs > 0 ? options.jobs : std::max (1, cores));
+    auto workers = std::min (options.jobs > 0 ? options.jobs : std::max (1, cores), (int) jobs.size());
+    if (const auto allowed = rendersTheLimitAllows(); allowed < workers)
+    {
+        if (options.jobs > 0)
+            say (std::string (toolName) + ": warning: --jobs " + std::to_string (options.jobs) + ": " +
+                 std::to_string (allowed) + " at a time, as many as the open-file limit (ulimit -n) allows\n");
+        workers = allowed;
+    }
+    runJobs (workers);
+
+    if (const int signalNumber = stoppedBy.load(); signalNumber != 0)
+    {
+        size_t notRendered = 0;
+        for (const auto& job : jobs)
+            notRendered += job.rendered ? 0 : 1;
+        say (std::string (toolName) + ": error: the batch was stopped by " + signalName (signalNumber) + ": " +
+             std::to_string (notRendered) + " of " + std::to_string (jobs.size()) + " files not rendered\n");
+        return 128 + signalNumber;
+    }
 
     std::string failed;
     int failures = 0;
@@ -110,12 +170,11 @@ void BatchRenderer::runJobs (int numWorkers)
         workers.emplace_back (
             [this, &next]
             {
-                for (size_t index; (index = next++) < jobs.size();)
+                for (size_t index; stoppedBy.load() == 0 && (index = next++) < jobs.size();)
                 {
                     auto arguments = options.renderArguments;
                     arguments.insert (arguments.end(), {"--quiet", "--", jobs[index].input, jobs[index].output});
-                    const auto result = ChildRender::run (program, arguments);
-                    finishJob (jobs[index], result.standardError, result.exitCode);
+                    finishJob (jobs[index], ChildRender::run (program, arguments));
                 }
             });
 
@@ -123,9 +182,20 @@ void BatchRenderer::runJobs (int numWorkers)
         worker.join();
 }
 
-void BatchRenderer::finishJob (Job& job, const std::string& errors, int exitCode)
+void BatchRenderer::finishJob (Job& job, const ChildRender::Result& result)
 {
+    // A render stopped by a signal that ends batches stops this one: someone means it to end.
+    if (endsTheBatch (result.signalNumber))
+    {
+        int none = 0;
+        if (stoppedBy.compare_exchange_strong (none, result.signalNumber))
+            BatchSignals::stopRenders (result.signalNumber);
+        return;
+    }
+
     const std::lock_guard<std::mutex> guard (printing);
+    const auto& errors = result.standardError;
+    const int exitCode = result.exitCode;
 
     // On a terminal the count is one line, rewritten in place; elsewhere a line per file.
     static const bool terminal = ::isatty (STDERR_FILENO) != 0;
@@ -134,7 +204,14 @@ void BatchRenderer::finishJob (Job& job, const std::string& errors, int exitCode
         std::cerr << "\n";
 
     job.failed = exitCode != 0;
-    if (job.failed && errors.empty())
+    job.rendered = true;
+    if (result.startError != 0)
+        std::cerr << toolName << ": error: cannot render " << quoted (job.input)
+                  << ": its render could not be started (" << systemError (result.startError) << ")\n";
+    else if (result.signalNumber != 0)
+        std::cerr << toolName << ": error: cannot render " << quoted (job.input) << ": its render was killed by "
+                  << signalName (result.signalNumber) << " (" << ::strsignal (result.signalNumber) << ")\n";
+    else if (job.failed && errors.empty())
         std::cerr << toolName << ": error: cannot render " << quoted (job.input) << ": the render ended abnormally\n";
     std::cerr << errors;
 

@@ -3,6 +3,7 @@
 //   vantorel-render --out-dir DIR [options] INPUT...      (see --help)
 
 #include "BatchRenderer.h"
+#include "BatchSignals.h"
 #include "InterruptCleanup.h"
 #include "OfflineRenderer.h"
 #include "RenderOptions.h"
@@ -35,6 +36,7 @@ std::string ownPath (const char* argv0)
 int renderOne (const RenderOptions& options)
 {
     InterruptCleanup::install();
+    BatchSignals::followParent();
 
     // The processor's parameter tree expects JUCE's message manager, as in any host.
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
