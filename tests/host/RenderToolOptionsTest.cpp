@@ -202,8 +202,9 @@ TEST_F (RenderTool, SamplesClippedOnTheWayIntoIntegersAreCountedInAWarning)
 
     const auto result = render ({(scratch / "hot.wav").getFullPathName(), (scratch / "hot.flac").getFullPathName()});
     EXPECT_EQ (result.exitCode, 0) << describe (result);
-    EXPECT_EQ (result.standardError.trimEnd(),
-               "vantorel-render: warning: clipped 42 sample(s) beyond full scale to fit the 24-bit FLAC output");
+    EXPECT_EQ (result.standardError,
+               "vantorel-render: warning: the 32-bit float input is written as 24-bit FLAC, the deepest FLAC holds\n"
+               "vantorel-render: warning: clipped 42 sample(s) beyond full scale to fit the 24-bit FLAC output\n");
 
     const auto written = testaudio::readIntegers (scratch / "hot.flac");
     ASSERT_EQ (written.size(), 2u);
@@ -306,6 +307,57 @@ TEST_F (RenderTool, AFileCutShortIsRefusedInEveryContainer)
     ASSERT_TRUE (writeSoundFile (ogg, {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000, interleavedMusic (96000, 0, 0.5)}));
     const auto result = render ({ogg.getFullPathName(), (scratch / "out.wav").getFullPathName()});
     EXPECT_EQ (result.exitCode, 0) << describe (result);
+}
+
+TEST_F (RenderTool, EveryInputDeeperThanTheOutputSaysSoInOneLine)
+{
+    struct Case
+    {
+        int encoding;
+        const char* bits;
+        const char* warning; // empty: nothing is lost, nothing said
+    };
+
+    const Case cases[] = {
+        {SF_FORMAT_PCM_32, "", "the 32-bit input is written as 24-bit FLAC, the deepest FLAC holds"},
+        {SF_FORMAT_FLOAT, "", "the 32-bit float input is written as 24-bit FLAC, the deepest FLAC holds"},
+        {SF_FORMAT_DOUBLE, "", "the 64-bit float input is written as 24-bit FLAC, the deepest FLAC holds"},
+        {SF_FORMAT_DOUBLE, "24", ""}, // asked for
+        {SF_FORMAT_PCM_24, "", ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.encoding);
+        const auto input = scratch / "in.wav";
+        ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_WAV | c.encoding, 2, 48000, interleavedMusic (4800, 24, 0.5)}));
+        juce::StringArray arguments {input.getFullPathName(), (scratch / "out.flac").getFullPathName()};
+        if (*c.bits != 0)
+            arguments.addArray ({"--bits", c.bits});
+
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError,
+                   *c.warning == 0 ? juce::String() : "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+    }
+}
+
+TEST_F (RenderTool, AnAifcNameGetsAnAiffCFileOfTheSameSamples)
+{
+    for (const int encoding : {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT})
+    {
+        SCOPED_TRACE (encoding);
+        const auto input = scratch / "in.aiff";
+        ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_AIFF | encoding, 2, 48000, interleavedMusic (4800, 8, 0.5)}));
+        const auto output = scratch / "out.AIFC";
+        const auto result = render ({input.getFullPathName(), output.getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+
+        juce::MemoryBlock bytes;
+        output.loadFileAsData (bytes);
+        EXPECT_EQ (juce::String (static_cast<const char*> (bytes.getData()) + 8, 4), "AIFC");
+        EXPECT_EQ (readSoundFile (output).samples, readSoundFile (input).samples);
+    }
 }
 
 TEST_F (RenderTool, WritesEveryContainerItsExtensionNames)

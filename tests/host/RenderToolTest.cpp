@@ -109,13 +109,17 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
         const char* outputName;
         const char* expectedFormat;
         int expectedBits;
+        const char* warning = "";
     };
 
     const Case cases[] = {
-        {"wav", 24, "a.flac", "FLAC file", 24}, {"flac", 16, "b.wav", "WAV file", 16},
+        {"wav", 24, "a.flac", "FLAC file", 24},
+        {"flac", 16, "b.wav", "WAV file", 16},
         {"wav", 32, "c.aiff", "AIFF file", 32}, // float stays float: AIFF-C's fl32
-        {"wav", 32, "d.flac", "FLAC file", 24}, // FLAC holds no floats: the deepest integers players read
-        {"aiff", 16, "e", "AIFF file", 16},     // no extension: the input's own format
+        // FLAC holds no floats: the deepest integers players read, and a word that says so.
+        {"wav", 32, "d.flac", "FLAC file", 24,
+         "vantorel-render: warning: the 32-bit float input is written as 24-bit FLAC, the deepest FLAC holds\n"},
+        {"aiff", 16, "e", "AIFF file", 16}, // no extension: the input's own format
         {"flac", 24, "f.aif", "AIFF file", 24},
     };
 
@@ -126,7 +130,10 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
             makeInput (juce::String ("in.") + c.inputFormat, c.inputFormat, c.inputBits, 2, 48000.0, 0.25);
         const auto original = testaudio::read (input);
         const auto output = scratch / c.outputName;
-        const auto rendered = renderOk ({input.getFullPathName(), output.getFullPathName()}, output);
+        const auto result = render ({input.getFullPathName(), output.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, c.warning);
+        const auto rendered = testaudio::read (output);
 
         EXPECT_EQ (rendered.formatName, c.expectedFormat);
         EXPECT_EQ (rendered.bitsPerSample, c.expectedBits);

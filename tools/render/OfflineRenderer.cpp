@@ -118,6 +118,7 @@ void OfflineRenderer::run()
     AudioFileReader reader (input);
     const auto& inputFormat = reader.getFormat();
     const auto outputFormat = chooseOutputFormat (inputFormat);
+    reportNarrowing (inputFormat, outputFormat);
 
     OutputTarget output (options.output, options.output == "-", "output");
     if (output.getIdentity() == inputIdentity)
@@ -257,6 +258,27 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
                           writer.write (chunk.floats, chunk.numFrames);
                   });
     return position;
+}
+
+namespace
+{
+/** How much of a sample a format keeps, in bits of precision; 0 for a lossy codec. */
+int precisionOf (SampleFormat format)
+{
+    if (format == SampleFormat::float32)
+        return 33; // 24 bits at every level: more than any integer of up to 24 bits keeps
+    return format == SampleFormat::float64 ? 64 : integerBits (format); // lossy: 0
+}
+} // namespace
+
+void OfflineRenderer::reportNarrowing (const AudioFileFormat& inputFormat, const AudioFileFormat& outputFormat) const
+{
+    // Asked for with --bits, or into a lossy codec, the loss is what was chosen.
+    const auto in = precisionOf (inputFormat.sampleFormat()), out = precisionOf (outputFormat.sampleFormat());
+    if (options.bits != OutputFormat::WordLength::asInput || in == 0 || out == 0 || out >= in || warning == nullptr)
+        return;
+    warning ("the " + inputFormat.sampleFormatName() + " input is written as " + outputFormat.sampleFormatName() + " " +
+             outputFormat.containerName() + ", the deepest " + outputFormat.containerName() + " holds");
 }
 
 void OfflineRenderer::reportScan (const Scan& scan, const AudioFileFormat& inputFormat, int64_t clipped,

@@ -55,6 +55,8 @@ private:
     void prepare (VantorelProcessor& processor, const AudioFileFormat& input) const;
     /** Returns the frames rendered. */
     int64_t render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer, Scan& scan);
+    /** Says, in one warning, that the output keeps less of each sample than the input held. */
+    void reportNarrowing (const AudioFileFormat& inputFormat, const AudioFileFormat& outputFormat) const;
     void reportScan (const Scan& scan, const AudioFileFormat& input, int64_t clipped,
                      const AudioFileFormat& output) const;
     void checkWrittenFile (int descriptor, const AudioFileFormat& expected, const std::string& description) const;
