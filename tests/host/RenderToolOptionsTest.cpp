@@ -448,6 +448,34 @@ TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
     }
 }
 
+TEST_F (RenderTool, WhatTheSystemRanShortOfIsNamed)
+{
+    struct Case
+    {
+        const char* commandLine;
+        const char* messagePart;
+    };
+
+    const Case cases[] = {
+        {"ulimit -n 6 && \"$R\" in.wav out.wav", "\": too many open files"},
+        {"TMPDIR=/nonexistent \"$R\" in.wav - > /dev/null",
+         "(standard output): no scratch file in TMPDIR \"/nonexistent\" (no such file or directory)"},
+        {"TMPDIR=/nonexistent \"$R\" - out.wav < in.wav",
+         "standard input: no scratch file in TMPDIR \"/nonexistent\" (no such file or directory)"},
+    };
+
+    makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.commandLine);
+        const auto result = shell (c.commandLine, scratch.get());
+        EXPECT_EQ (result.exitCode, 1) << describe (result);
+        EXPECT_EQ (juce::StringArray::fromLines (result.standardError.trimEnd()).size(), 1) << result.standardError;
+        EXPECT_TRUE (result.standardError.contains (c.messagePart)) << result.standardError;
+        EXPECT_EQ (scratch.names(), juce::StringArray {"in.wav"});
+    }
+}
+
 TEST_F (RenderTool, QuietLeavesOutTheProgress)
 {
     const auto input = makeInput ("long.wav", "wav", 16, 1, 8000.0, 11.0);

@@ -888,6 +888,10 @@ protected:
         handmade::save (scratch / "nodata.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, false}));
         handmade::save (scratch / "misaligned.wav", handmade::wav ({1, 1, 48000, 4, 16}, pcm));
         handmade::save (scratch / "empty.wav", handmade::wav ({1, 2, 48000, 4, 16}, {}));
+        handmade::save (scratch / "unsized.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, true, -1, 0}));
+        handmade::save (scratch / "rate0.wav", handmade::wav ({1, 2, 0, 4, 16}, pcm));
+        handmade::save (scratch / "mute.wav", handmade::wav ({1, 0, 48000, 4, 16}, pcm));
+        makeInput ("fast.wav", "wav", 16, 2, 256000.0, 0.01);
         handmade::save (scratch / "before.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {true}));
         handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
         handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
@@ -1022,6 +1026,13 @@ const BadInvocation badInvocations[] = {
     {"RiffSizeEight", {"{dir}/riff8.wav", "{out}"}, 1, "its RIFF size of 8 bytes ends before its audio data"},
     {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "No 'data' chunk"},
     {"InputHoldsNoAudio", {"{dir}/empty.wav", "{out}"}, 1, "it holds no audio"},
+    {"DataSizeNeverFilledIn",
+     {"{dir}/unsized.wav", "{out}"},
+     1,
+     "its data chunk gives a size of 0, yet 1920 bytes follow it"},
+    {"SampleRateZero", {"{dir}/rate0.wav", "{out}"}, 1, "its header gives a sample rate of 0: the file is damaged"},
+    {"NoChannels", {"{dir}/mute.wav", "{out}"}, 1, "its header gives 0 channels"},
+    {"VorbisAboveItsHighestRate", {"{dir}/fast.wav", "{dir}/out.ogg"}, 1, "Ogg Vorbis is encoded at up to 200000 Hz"},
     {"DataChunkBeforeFormat", {"{dir}/before.wav", "{out}"}, 1, "No 'data' chunk"},
     {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
     {"AdpcmWavWithoutItsCoefficients", {"{dir}/adpcm.wav", "{out}"}, 1, "Malformed 'fmt ' chunk"},
@@ -1043,7 +1054,8 @@ const BadInvocation badInvocations[] = {
     {"BatchWithoutInput", {"--out-dir", "{dir}"}, 2, "missing INPUT"},
     {"BatchFromStandardInput", {"--out-dir", "{dir}/folder", "-"}, 2, "cannot be one of a batch's inputs"},
     {"BatchWithSaveState", {"--out-dir", "{dir}/folder", "--save-state", "{dir}/s.state", "{in}"}, 2, "one render"},
-    {"BatchIntoNoFolder", {"--out-dir", "{dir}/nowhere", "{in}"}, 2, "it is not a folder"},
+    {"BatchIntoNoFolder", {"--out-dir", "{dir}/nowhere", "{in}"}, 2, "nowhere\": no such folder"},
+    {"BatchIntoAFile", {"--out-dir", "{text}", "{in}"}, 2, "notes.txt\": it is not a folder"},
     {"BatchOverItsInput", {"--out-dir", "{dir}", "{in}"}, 2, "would be written over the input"},
     {"StandardInputEmpty", {"-", "{out}"}, 1, "cannot read standard input"},
     {"OutputOverInput", {"{in}", "{in}"}, 1, "it is the input file"},

@@ -62,7 +62,9 @@ void AudioFileReader::open()
     // told: it gets a copy of its own.
     SF_INFO info {};
     const int copy = ::dup (descriptor);
-    file = copy >= 0 ? sf_open_fd (copy, SFM_READ, &info, SF_TRUE) : nullptr;
+    if (copy < 0)
+        failRender ("cannot read " + describe() + ": " + systemError (errno));
+    file = sf_open_fd (copy, SFM_READ, &info, SF_TRUE);
     if (file == nullptr)
         failOpening();
 
@@ -121,6 +123,8 @@ void AudioFileReader::failOpening() const
                     sndfileReason (nullptr) + ")");
     }
 
+    if (const auto fault = HeaderCheck::shapeFault (descriptor); !fault.empty())
+        failRender ("cannot read " + describe() + ": " + fault);
     failRender ("cannot read " + describe() + ": " + sndfileReason (nullptr));
 }
 
@@ -154,7 +158,7 @@ void AudioFileReader::openStandardInput()
 
     descriptor = TemporaryFile::openScratch();
     if (descriptor < 0)
-        failRender ("cannot read standard input: no scratch file (" + systemError (errno) + ")");
+        failRender ("cannot read standard input: " + TemporaryFile::scratchFailure (errno));
     if (!copyAll (STDIN_FILENO, descriptor) || ::lseek (descriptor, 0, SEEK_SET) != 0)
         failRender ("cannot read standard input: " + systemError (errno));
 }

@@ -43,6 +43,7 @@ private:
     template <typename Sample>
     void writeSamples (const juce::AudioBuffer<Sample>& source, int numFrames);
     [[noreturn]] void failWriting() const;
+    void failUnencodable() const;
 
     const AudioFileFormat format;
     const std::string description;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -132,7 +133,10 @@ bool BatchRenderer::planJobs()
     struct stat folder
     {
     };
-    if (::stat (options.outDir.c_str(), &folder) != 0 || !S_ISDIR (folder.st_mode))
+    if (::stat (options.outDir.c_str(), &folder) != 0)
+        return refuse ("cannot write into " + quoted (options.outDir) + ": " +
+                       (errno == ENOENT ? std::string ("no such folder") : systemError (errno)));
+    if (!S_ISDIR (folder.st_mode))
         return refuse ("cannot write into " + quoted (options.outDir) + ": it is not a folder");
 
     std::vector<FileIdentity> inputIdentities;

@@ -55,6 +55,23 @@ void checkData (const std::string& path, const char* outer, uint64_t outerSize, 
                               " bytes ends before its audio data does: the file is damaged");
 }
 
+/** Whether the bytes from position on are whole chunks up to the end of the file. */
+bool holdsOnlyChunks (const Fields& in, int64_t position, int64_t fileSize)
+{
+    while (position + 8 <= fileSize)
+    {
+        char id[4] = {};
+        if (::pread (in.descriptor, id, 4, (off_t) position) != 4)
+            return false;
+        for (const char c : id)
+            if (c < ' ' || c > '~')
+                return false;
+        const auto size = (int64_t) in.number (position + 4, 4);
+        position += 8 + size + (size & 1);
+    }
+    return position == fileSize;
+}
+
 void checkWav (const Fields& in, int64_t fileSize, const std::string& path)
 {
     const bool rf64 = in.is (0, "RF64");
@@ -85,6 +102,9 @@ void checkWav (const Fields& in, int64_t fileSize, const std::string& path)
         {
             dataStart = body;
             dataBytes = rf64 && size == 0xffffffff ? (int64_t) ds64Data : size;
+            if (dataBytes == 0 && !holdsOnlyChunks (in, body, fileSize))
+                failHeader (path, "its data chunk gives a size of 0, yet " + std::to_string (fileSize - body) +
+                                      " bytes follow it: its writer never filled in the header");
             if (isUnknown ((uint64_t) dataBytes))
                 return;
         }
@@ -181,6 +201,39 @@ void checkOgg (int descriptor, int64_t fileSize, const std::string& path)
         failCut();
 }
 } // namespace
+
+std::string HeaderCheck::shapeFault (int descriptor)
+{
+    struct stat info
+    {
+    };
+    if (::fstat (descriptor, &info) != 0)
+        return {};
+
+    const Fields wav {descriptor, false};
+    int channels = -1;
+    bool noRate = false;
+    if (wav.is (8, "WAVE"))
+    {
+        for (int64_t position = 12; position + 8 <= (int64_t) info.st_size;)
+        {
+            const auto size = (int64_t) wav.number (position + 4, 4);
+            if (wav.is (position, "fmt ") && size >= 16)
+            {
+                channels = (int) wav.number (position + 10, 2);
+                noRate = wav.number (position + 12, 4) == 0;
+                break;
+            }
+            position += 8 + size + (size & 1);
+        }
+    }
+
+    if (noRate)
+        return "its header gives a sample rate of 0: the file is damaged";
+    if (channels == 0)
+        return "its header gives 0 channels: the file is damaged";
+    return {};
+}
 
 void HeaderCheck::check (int descriptor, const AudioFileFormat& format, const std::string& path)
 {

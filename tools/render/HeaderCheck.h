@@ -12,4 +12,8 @@
 namespace HeaderCheck
 {
 void check (int descriptor, const AudioFileFormat& format, const std::string& path);
-}
+
+/** For a WAV that libsndfile refused: the reason when its header gives no sample rate
+    or no channels (libsndfile's own words blame itself); empty otherwise. */
+std::string shapeFault (int descriptor);
+} // namespace HeaderCheck
