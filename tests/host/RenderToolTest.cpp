@@ -556,6 +556,8 @@ TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)
     const Case cases[] = {
         {"12-bit samples in 16-bit slots", {1, 2, 48000, 4, 12}, {}, 12},
         {"8-bit mono", {1, 1, 48000, 1, 8}, {}, 8},
+        {"data chunk before the fmt chunk", {1, 2, 48000, 4, 16}, {true}, 16},
+        {"data chunk of an odd length before the fmt chunk", {1, 1, 48000, 1, 8}, {true}, 8},
     };
 
     for (const auto& c : cases)
@@ -892,7 +894,6 @@ protected:
         handmade::save (scratch / "rate0.wav", handmade::wav ({1, 2, 0, 4, 16}, pcm));
         handmade::save (scratch / "mute.wav", handmade::wav ({1, 0, 48000, 4, 16}, pcm));
         makeInput ("fast.wav", "wav", 16, 2, 256000.0, 0.01);
-        handmade::save (scratch / "before.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {true}));
         handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
         handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
         handmade::save (scratch / "many.aiff", handmade::aiff (40000, 16, 0, 48000, {}));
@@ -1033,7 +1034,6 @@ const BadInvocation badInvocations[] = {
     {"SampleRateZero", {"{dir}/rate0.wav", "{out}"}, 1, "its header gives a sample rate of 0: the file is damaged"},
     {"NoChannels", {"{dir}/mute.wav", "{out}"}, 1, "its header gives 0 channels"},
     {"VorbisAboveItsHighestRate", {"{dir}/fast.wav", "{dir}/out.ogg"}, 1, "Ogg Vorbis is encoded at up to 200000 Hz"},
-    {"DataChunkBeforeFormat", {"{dir}/before.wav", "{out}"}, 1, "No 'data' chunk"},
     {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
     {"AdpcmWavWithoutItsCoefficients", {"{dir}/adpcm.wav", "{out}"}, 1, "Malformed 'fmt ' chunk"},
     {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "too many channels"},

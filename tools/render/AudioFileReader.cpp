@@ -61,10 +61,11 @@ void AudioFileReader::open()
     // libsndfile closes the descriptor it was handed when it refuses a file, whatever it was
     // told: it gets a copy of its own.
     SF_INFO info {};
-    const int copy = ::dup (descriptor);
-    if (copy < 0)
+    reordered = WavChunkOrder::ifNeeded (descriptor);
+    const int copy = reordered != nullptr ? -1 : ::dup (descriptor);
+    if (reordered == nullptr && copy < 0)
         failRender ("cannot read " + describe() + ": " + systemError (errno));
-    file = sf_open_fd (copy, SFM_READ, &info, SF_TRUE);
+    file = reordered != nullptr ? reordered->open (info) : sf_open_fd (copy, SFM_READ, &info, SF_TRUE);
     if (file == nullptr)
         failOpening();
 
@@ -94,6 +95,7 @@ void AudioFileReader::close() noexcept
     if (descriptor >= 0)
         ::close (descriptor);
     file = nullptr;
+    reordered.reset();
     descriptor = -1;
 }
 

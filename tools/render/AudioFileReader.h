@@ -2,6 +2,7 @@
 
 #include "AudioFileFormat.h"
 #include "AudioMetadata.h"
+#include "WavChunkOrder.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -56,6 +57,7 @@ private:
 
     const std::string path;
     int descriptor = -1;
+    std::unique_ptr<WavChunkOrder> reordered;
     SNDFILE* file = nullptr;
     AudioFileFormat format;
     AudioMetadata metadata;
