@@ -221,6 +221,53 @@ TEST_F (RenderTool, SavedStateBringsTheSettingsBackAndLaterOptionsOverrideIt)
     EXPECT_FALSE (testaudio::identical (overridden.samples, saved.samples));
 }
 
+TEST_F (RenderTool, AStateFileNamesInOneWarningWhatWasNotTakenAsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stateXml; // inside <STATE>
+        const char* warning;  // after "not taken as written: "; empty: no warning
+    };
+
+    const Case cases[] = {
+        {"as written", R"(<PARAM id="air" value="1.5"/><PARAM id="stereo" value="2"/>)", ""},
+        {"above its range", R"(<PARAM id="air" value="100"/>)", "air = 100 (+3.00 dB taken)"},
+        {"infinite", R"(<PARAM id="air" value="inf"/>)", "air = \"inf\", not a number (+3.00 dB taken)"},
+        {"NaN", R"(<PARAM id="air" value="nan"/>)", "air = \"nan\", not a number (0.00 dB taken)"},
+        {"a word", R"(<PARAM id="air" value="abc"/>)", "air = \"abc\", not a number (0.00 dB taken)"},
+        {"a number and more", R"(<PARAM id="air" value="1.0junk"/>)",
+         "air = \"1.0junk\", not a number (+1.00 dB taken)"},
+        {"no choice", R"(<PARAM id="stereo" value="7"/>)", "stereo = 7 (Side taken)"},
+        {"no switch", R"(<PARAM id="bypass" value="5"/>)", "bypass = 5 (On taken)"},
+        {"unknown id", R"(<PARAM id="treble" value="1"/>)", "parameter \"treble\" (unknown, passed over)"},
+        {"twice", R"(<PARAM id="air" value="1"/><PARAM id="air" value="2"/>)", "air listed again (the first is taken)"},
+        {"newer", R"(<PARAM id="air" value="1"/><CURVE shape="4"/>)", "<CURVE> (unknown, passed over)"},
+        {"two faults", R"(<PARAM id="air" value="9"/><PARAM id="bypass" value="-1"/>)",
+         "air = 9 (+3.00 dB taken); bypass = -1 (Off taken)"},
+    };
+
+    const auto input = makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto xml = juce::parseXML (juce::String ("<STATE>") + c.stateXml + "</STATE>");
+        ASSERT_NE (xml, nullptr);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        const auto state = scratch / "odd.state";
+        state.replaceWithData (block.getData(), block.getSize());
+
+        const auto result = render (
+            {input.getFullPathName(), (scratch / "out.wav").getFullPathName(), "--state", state.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        const juce::String expected = *c.warning == 0 ? juce::String()
+                                                      : "vantorel-render: warning: state \"" + state.getFullPathName() +
+                                                            "\": not taken as written: " + c.warning + "\n";
+        EXPECT_EQ (result.standardError, expected);
+    }
+}
+
 TEST_F (RenderTool, LongFilesReportProgressShortOnesStayQuiet)
 {
     // Eleven seconds at a low rate: long enough to report, quick to process.

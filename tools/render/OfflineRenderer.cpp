@@ -182,7 +182,9 @@ void OfflineRenderer::prepare (VantorelProcessor& processor, const AudioFileForm
     {
         if (setting.kind == RenderOptions::Setting::Kind::stateFile)
         {
-            StateFile::restore (processor.parameters, setting.stateFile);
+            if (const auto notTaken = StateFile::restore (processor.parameters, setting.stateFile);
+                !notTaken.empty() && warning != nullptr)
+                warning (notTaken);
             continue;
         }
 
