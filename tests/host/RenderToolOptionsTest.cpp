@@ -1,6 +1,7 @@
 // vantorel-render's word lengths, dither, metadata, formats, pipes and batches, run as a user
 // runs it. Files JUCE does not read or write are made and read back through libsndfile.
 
+#include "HandMadeAudio.h"
 #include "RenderToolFixture.h"
 
 #include <sndfile.h>
@@ -424,6 +425,127 @@ TEST_F (RenderTool, TextMetadataAndBroadcastInfoAreCopied)
         {
             EXPECT_EQ (written.broadcastDescription, tagged.broadcastDescription);
         }
+    }
+}
+
+/** A RIFF or RF64 file's top-level chunks, by name, in order. */
+std::vector<std::pair<std::string, juce::MemoryBlock>> riffChunks (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    std::vector<std::pair<std::string, juce::MemoryBlock>> chunks;
+    for (size_t position = 12; position + 8 <= bytes.getSize();)
+    {
+        const auto size = (size_t) juce::ByteOrder::littleEndianInt (data + position + 4);
+        const auto length = std::min (size, bytes.getSize() - position - 8);
+        chunks.emplace_back (std::string ((const char*) data + position, 4),
+                             juce::MemoryBlock (data + position + 8, length));
+        position += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
+{
+    // What a mastering engineer's WAV holds beside its audio, each chunk as its own tools write it.
+    const auto text = [] (const char* id, const std::string& body)
+    {
+        handmade::Bytes chunk;
+        chunk.id (id).le32 ((int64_t) body.size()).append (juce::MemoryBlock (body.data(), body.size()));
+        if (body.size() % 2 != 0)
+            chunk.out.writeByte (0);
+        return chunk.get();
+    };
+    const std::vector<std::pair<std::string, juce::MemoryBlock>> carried = {
+        {"LIST",
+         [&]
+         {
+             handmade::Bytes list;
+             return list.id ("INFO")
+                 .append (text ("INAM", std::string ("Title\0", 6)))
+                 .append (text ("ISRC", std::string ("GBAYE0000001\0", 13)))
+                 .get();
+         }()},
+        {"cue ",
+         []
+         {
+             handmade::Bytes cue;
+             return cue.le32 (1).le32 (1).le32 (1000).id ("data").le32 (0).le32 (0).le32 (1000).get();
+         }()},
+        {"LIST",
+         [&]
+         {
+             handmade::Bytes list;
+             list.id ("adtl").append (text ("labl", std::string ("\1\0\0\0Verse\0", 10)));
+             list.append (text ("note", std::string ("\1\0\0\0a note\0", 11)));
+             return list.append (text ("ltxt", std::string ("\1\0\0\0\xf4\1\0\0rgn \0\0\0\0\0\0\0\0", 20))).get();
+         }()},
+        {"smpl",
+         []
+         {
+             handmade::Bytes smpl;
+             return smpl.le32 (0).le32 (0).le32 (20833).le32 (60).le32 (0).le32 (0).le32 (0).le32 (0).le32 (0).get();
+         }()},
+        {"iXML", juce::MemoryBlock ("<BWFXML><PROJECT>Album</PROJECT></BWFXML>", 41)},
+        {"axml", juce::MemoryBlock ("<ebuCoreMain/>", 14)},
+    };
+
+    const auto pcm = handmade::pack (handmade::randomSamples (2, 4800, 16), 2, false);
+    handmade::Bytes body;
+    body.id ("WAVE").append (text ("fmt ", std::string ("\1\0\2\0\x80\xbb\0\0\0\xee\2\0\4\0\x10\0", 16)));
+    body.append (text ("LIST", std::string ((const char*) carried[0].second.getData(), carried[0].second.getSize())));
+    body.append (text ("data", std::string ((const char*) pcm.getData(), pcm.getSize())));
+    for (size_t i = 1; i < carried.size(); ++i)
+        body.append (text (carried[i].first.c_str(),
+                           std::string ((const char*) carried[i].second.getData(), carried[i].second.getSize())));
+    const auto bodyBytes = body.get();
+    handmade::Bytes file;
+    handmade::save (scratch / "in.wav", file.id ("RIFF").le32 ((int64_t) bodyBytes.getSize()).append (bodyBytes).get());
+
+    for (const char* name : {"out.wav", "out.rf64"})
+    {
+        SCOPED_TRACE (name);
+        const auto output = scratch / name;
+        const auto result = render ({(scratch / "in.wav").getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
+
+        // Each in its order, its bytes as they were (libsndfile may pad a chunk to four bytes).
+        std::vector<std::pair<std::string, juce::MemoryBlock>> written;
+        for (auto& chunk : riffChunks (output))
+            if (chunk.first == "LIST" || chunk.first == "cue " || chunk.first == "smpl" || chunk.first == "iXML" ||
+                chunk.first == "axml")
+                written.push_back (chunk);
+        ASSERT_EQ (written.size(), carried.size());
+        for (size_t i = 0; i < carried.size(); ++i)
+        {
+            SCOPED_TRACE (carried[i].first);
+            EXPECT_EQ (written[i].first, carried[i].first);
+            EXPECT_LE (written[i].second.getSize(), carried[i].second.getSize() + 10);
+            EXPECT_EQ (juce::MemoryBlock (written[i].second.getData(), carried[i].second.getSize()), carried[i].second);
+        }
+        EXPECT_EQ (readSoundFile (output).strings[SF_STR_TITLE], "Title");
+    }
+
+    const struct
+    {
+        const char* name;
+        const char* warning;
+    } elsewhere[] = {
+        {"out.w64", "the W64 output cannot hold the input's text fields, cue points, labels, notes and regions (LIST "
+                    "adtl), sampler loops (smpl), iXML, axml; left out"},
+        {"out.aiff", "the AIFF output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
+                     "sampler loops (smpl), iXML, axml; left out"},
+        {"out.flac", "the FLAC output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
+                     "sampler loops (smpl), iXML, axml; left out"},
+    };
+    for (const auto& c : elsewhere)
+    {
+        SCOPED_TRACE (c.name);
+        const auto result = render ({(scratch / "in.wav").getFullPathName(), (scratch / c.name).getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, "vantorel-render: warning: " + juce::String (c.warning) + "\n");
     }
 }
 

@@ -34,7 +34,7 @@ AudioFileWriter::AudioFileWriter (int descriptor, const AudioFileFormat& formatT
     if (wav)
         sf_command (file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 
-    metadata.writeTo (file);
+    leftOut = metadata.writeTo (file, format.container());
 
     if (const int bits = integerBits (format.sampleFormat()); bits > 0)
         quantiser = std::make_unique<SampleQuantiser> (bits, dithers (format, dither), format.numChannels);

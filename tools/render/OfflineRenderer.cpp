@@ -142,6 +142,13 @@ void OfflineRenderer::run()
     const int descriptor = output.open();
     Scan scan;
     AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
+    if (const auto& leftOut = writer.getLeftOutMetadata(); !leftOut.empty() && warning != nullptr)
+    {
+        std::string names;
+        for (const auto& name : leftOut)
+            names += (names.empty() ? "" : ", ") + name;
+        warning ("the " + outputFormat.containerName() + " output cannot hold the input's " + names + "; left out");
+    }
     if (render (reader, processor, writer, scan) == 0)
         failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
