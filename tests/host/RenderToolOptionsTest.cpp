@@ -549,6 +549,94 @@ TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
     }
 }
 
+/** A stereo sine of frequency and peak level, starting at phase, for seconds. */
+std::vector<double> stereoSine (double frequency, double decibels, double seconds, double phase = 0.0)
+{
+    const auto gain = std::pow (10.0, decibels / 20.0);
+    std::vector<double> samples;
+    for (int i = 0; i < (int) (48000 * seconds); ++i)
+    {
+        const auto value = gain * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / 48000.0 + phase);
+        samples.insert (samples.end(), {value, value});
+    }
+    return samples;
+}
+
+/** The four numbers of a "--measure" line: LUFS, LU, dBFS, dBTP. */
+std::vector<double> readingIn (const juce::String& line)
+{
+    std::vector<double> values;
+    for (const auto& part : juce::StringArray::fromTokens (
+             line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false), ",", ""))
+        values.push_back (part.trim().getDoubleValue());
+    return values;
+}
+
+TEST_F (RenderTool, MeasureReadsLoudnessAndPeaksAsEbuTechDocumentsSay)
+{
+    // Signals of EBU Tech 3341 and 3342, made here, and the readings those documents give.
+    struct Case
+    {
+        const char* name;
+        std::vector<double> samples;
+        double integrated, range, samplePeak, truePeak, tolerance;
+    };
+
+    auto louderThenSofter = stereoSine (1000.0, -20.0, 20.0);
+    const auto softer = stereoSine (1000.0, -30.0, 20.0);
+    louderThenSofter.insert (louderThenSofter.end(), softer.begin(), softer.end());
+
+    const Case cases[] = {
+        {"1 kHz at -23 dBFS", stereoSine (1000.0, -23.0, 20.0), -23.0, 0.0, -23.0, -23.0, 0.1},
+        // A quarter of the rate, a sample every 90 degrees from 45: the peak falls between samples.
+        {"12 kHz at -20 dBFS between samples", stereoSine (12000.0, -20.0, 5.0, juce::MathConstants<double>::pi / 4),
+         NAN, NAN, -23.0, -20.0, 0.3},
+        {"20 s at -20 then 20 s at -30", louderThenSofter, NAN, 10.0, -20.0, -20.0, 0.1},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = scratch / "in.wav";
+        ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, c.samples}));
+        const auto result =
+            render ({"-q", "--measure", input.getFullPathName(), (scratch / "out.wav").getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+
+        const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
+        ASSERT_EQ (lines.size(), 2) << result.standardError;
+        EXPECT_TRUE (lines[0].startsWith ("vantorel-render: input: ")) << lines[0];
+        EXPECT_TRUE (lines[1].startsWith ("vantorel-render: output: ")) << lines[1];
+        EXPECT_EQ (lines[0].fromFirstOccurrenceOf ("input: ", false, false),
+                   lines[1].fromFirstOccurrenceOf ("output: ", false, false))
+            << "at the defaults the output is the input";
+
+        const auto reading = readingIn (lines[0]);
+        ASSERT_EQ (reading.size(), 4u) << lines[0];
+        const double expected[] = {c.integrated, c.range, c.samplePeak, c.truePeak};
+        for (size_t i = 0; i < 4; ++i)
+            if (!std::isnan (expected[i]))
+            {
+                EXPECT_NEAR (reading[i], expected[i], c.tolerance) << lines[0];
+            }
+    }
+
+    // A batch sums its files up in a table, input -> output, after the counts.
+    (scratch / "out").createDirectory();
+    ASSERT_TRUE (writeSoundFile (scratch / "a.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, stereoSine (1000.0, -23.0, 5.0)}));
+    ASSERT_TRUE (writeSoundFile (scratch / "b.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, stereoSine (1000.0, -13.0, 5.0)}));
+    const auto batch = render ({"-q", "--measure", "--out-dir", "out", "--air", "1", "a.wav", "b.wav"}, scratch.get());
+    EXPECT_EQ (batch.exitCode, 0) << describe (batch);
+    const auto table = juce::StringArray::fromLines (batch.standardError.trimEnd());
+    ASSERT_EQ (table.size(), 4) << batch.standardError;
+    EXPECT_EQ (table[0], "vantorel-render: loudness and peaks, input -> output:");
+    EXPECT_TRUE (table[1].contains ("integrated LUFS") && table[1].contains ("true peak dBTP")) << table[1];
+    EXPECT_TRUE (table[2].startsWith ("  a.wav  -23.0 -> -23.0")) << table[2];
+    EXPECT_TRUE (table[3].startsWith ("  b.wav  -13.0 -> -13.0")) << table[3];
+}
+
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
 {
     for (const char* format : {"wav", "flac", "aiff"})

@@ -35,10 +35,10 @@ TEST_F (RenderTool, HelpDescribesEveryOption)
     EXPECT_TRUE (result.standardOutput.startsWith ("Usage: vantorel-render INPUT OUTPUT"));
 
     for (const char* option :
-         {"--weight",  "--body",      "--box",     "--voice",      "--bite",  "--air",
-          "--stereo",  "--bypass",    "--state",   "--save-state", "--block", "--replace-non-finite",
-          "--bits",    "--no-dither", "--out-dir", "--jobs",       "--quiet", "-q",
-          "--version", "--help"})
+         {"--weight", "--body",      "--box",     "--voice",      "--bite",  "--air",
+          "--stereo", "--bypass",    "--state",   "--save-state", "--block", "--replace-non-finite",
+          "--bits",   "--no-dither", "--measure", "--out-dir",    "--jobs",  "--quiet",
+          "-q",       "--version",   "--help"})
         EXPECT_TRUE (result.standardOutput.contains (option)) << option;
 
     // What help2man makes the man page's name line of.

@@ -108,6 +108,9 @@ int BatchRenderer::run()
         return 128 + signalNumber;
     }
 
+    if (options.measure)
+        printMeasurements();
+
     std::string failed;
     int failures = 0;
     for (const auto& job : jobs)
@@ -120,6 +123,52 @@ int BatchRenderer::run()
     say (std::string (toolName) + ": error: " + std::to_string (failures) + " of " + std::to_string (jobs.size()) +
          " files failed: " + failed + "\n");
     return 1;
+}
+
+void BatchRenderer::printMeasurements() const
+{
+    // "-23.0 LUFS integrated, 0.0 LU range, ..." gives its four numbers, input -> output.
+    const auto numbers = [] (const std::string& reading)
+    {
+        std::vector<std::string> values;
+        for (size_t start = 0; start < reading.size();)
+        {
+            values.push_back (reading.substr (start, reading.find (' ', start) - start));
+            const auto comma = reading.find (", ", start);
+            start = comma == std::string::npos ? reading.size() : comma + 2;
+        }
+        values.resize (4, "?");
+        return values;
+    };
+
+    std::vector<std::vector<std::string>> rows {
+        {"file", "integrated LUFS", "range LU", "sample peak dBFS", "true peak dBTP"}};
+    for (const auto& job : jobs)
+    {
+        if (job.inputReading.empty() || job.outputReading.empty())
+            continue;
+        const auto in = numbers (job.inputReading), out = numbers (job.outputReading);
+        rows.push_back ({fileNameOf (job.input)});
+        for (size_t i = 0; i < 4; ++i)
+            rows.back().push_back (in[i] + " -> " + out[i]);
+    }
+    if (rows.size() == 1)
+        return;
+
+    std::vector<size_t> widths (rows[0].size(), 0);
+    for (const auto& row : rows)
+        for (size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max (widths[i], row[i].size());
+
+    std::string table = std::string (toolName) + ": loudness and peaks, input -> output:\n";
+    for (const auto& row : rows)
+    {
+        std::string line = " ";
+        for (size_t i = 0; i < row.size(); ++i)
+            line += " " + row[i] + std::string (i + 1 < row.size() ? widths[i] - row[i].size() + 1 : 0, ' ');
+        table += line + "\n";
+    }
+    say (table);
 }
 
 bool BatchRenderer::planJobs()
@@ -160,7 +209,7 @@ bool BatchRenderer::planJobs()
                 return refuse (quoted (output) + " would be written over the input " + quoted (options.inputs[other]) +
                                "; choose another --out-dir (nothing was rendered)");
 
-        jobs.push_back ({input, output});
+        jobs.push_back ({input, output, false, false, {}, {}});
     }
     return true;
 }
@@ -198,8 +247,25 @@ void BatchRenderer::finishJob (Job& job, const ChildRender::Result& result)
     }
 
     const std::lock_guard<std::mutex> guard (printing);
-    const auto& errors = result.standardError;
     const int exitCode = result.exitCode;
+
+    // A render's readings go into the table at the end; all else it says is passed on as it comes.
+    std::string errors;
+    const std::string inputLine = std::string (toolName) + ": input: ",
+                      outputLine = std::string (toolName) + ": output: ";
+    for (size_t start = 0; start < result.standardError.size();)
+    {
+        auto end = result.standardError.find ('\n', start);
+        end = end == std::string::npos ? result.standardError.size() : end + 1;
+        const auto line = result.standardError.substr (start, end - start);
+        if (options.measure && line.rfind (inputLine, 0) == 0)
+            job.inputReading = line.substr (inputLine.size());
+        else if (options.measure && line.rfind (outputLine, 0) == 0)
+            job.outputReading = line.substr (outputLine.size());
+        else
+            errors += line;
+        start = end;
+    }
 
     // On a terminal the count is one line, rewritten in place; elsewhere a line per file.
     static const bool terminal = ::isatty (STDERR_FILENO) != 0;

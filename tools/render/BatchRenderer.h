@@ -27,8 +27,11 @@ private:
     {
         std::string input, output;
         bool failed = false;
-        bool rendered = false; // its render ran to an end of its own
+        bool rendered = false;                   // its render ran to an end of its own
+        std::string inputReading, outputReading; // with --measure
     };
+
+    void printMeasurements() const;
 
     bool planJobs();
     void runJobs (int numWorkers);

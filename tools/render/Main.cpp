@@ -49,6 +49,8 @@ int renderOne (const RenderOptions& options)
                                           { std::cerr << toolName << ": " << percent << "%" << std::endl; });
         renderer.setWarningCallback ([] (const std::string& warning)
                                      { std::cerr << toolName << ": warning: " << warning << std::endl; });
+        renderer.setMeasureCallback ([] (const std::string& line)
+                                     { std::cerr << toolName << ": " << line << std::endl; });
         renderer.run();
     }
     catch (const RenderFailure& failure)

@@ -162,6 +162,12 @@ void OfflineRenderer::run()
     output.commit();
     if (state != nullptr)
         state->commit();
+
+    if (inputMeter != nullptr && measured != nullptr)
+    {
+        measured ("input: " + LoudnessMeter::describe (inputMeter->read()));
+        measured ("output: " + LoudnessMeter::describe (outputMeter->read()));
+    }
 }
 
 AudioFileFormat OfflineRenderer::chooseOutputFormat (const AudioFileFormat& inputFormat) const
@@ -253,19 +259,33 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
         }
     };
 
-    pipeline.run ([&] (ChunkPipeline::Chunk& chunk, int maxFrames)
-                  { return wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames); },
-                  [&] (ChunkPipeline::Chunk& chunk) {
-                      wide ? processChunk (chunk.doubles, chunk.numFrames)
-                           : processChunk (chunk.floats, chunk.numFrames);
-                  },
-                  [&] (ChunkPipeline::Chunk& chunk)
-                  {
-                      if (wide)
-                          writer.write (chunk.doubles, chunk.numFrames);
-                      else
-                          writer.write (chunk.floats, chunk.numFrames);
-                  });
+    if (options.measure)
+    {
+        inputMeter = std::make_unique<LoudnessMeter> (format.numChannels, format.sampleRate);
+        outputMeter = std::make_unique<LoudnessMeter> (format.numChannels, format.sampleRate);
+    }
+
+    // Each meter is fed on one stage's thread: the input as read, the output as written.
+    pipeline.run (
+        [&] (ChunkPipeline::Chunk& chunk, int maxFrames)
+        {
+            const int got = wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames);
+            if (inputMeter != nullptr && got > 0)
+                wide ? inputMeter->add (chunk.doubles, got) : inputMeter->add (chunk.floats, got);
+            return got;
+        },
+        [&] (ChunkPipeline::Chunk& chunk)
+        { wide ? processChunk (chunk.doubles, chunk.numFrames) : processChunk (chunk.floats, chunk.numFrames); },
+        [&] (ChunkPipeline::Chunk& chunk)
+        {
+            if (outputMeter != nullptr)
+                wide ? outputMeter->add (chunk.doubles, chunk.numFrames)
+                     : outputMeter->add (chunk.floats, chunk.numFrames);
+            if (wide)
+                writer.write (chunk.doubles, chunk.numFrames);
+            else
+                writer.write (chunk.floats, chunk.numFrames);
+        });
     return position;
 }
 

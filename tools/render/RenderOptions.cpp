@@ -95,8 +95,8 @@ WordLength parseBits (const std::string& text)
 
 bool isFlag (const std::string& name)
 {
-    return name == "replace-non-finite" || name == "no-dither" || name == "quiet" || name == "help" ||
-           name == "version";
+    return name == "replace-non-finite" || name == "no-dither" || name == "measure" || name == "quiet" ||
+           name == "help" || name == "version";
 }
 
 bool takesValue (const std::string& name)
@@ -201,6 +201,7 @@ private:
         {
             options.replaceNonFinite = options.replaceNonFinite || name == "replace-non-finite";
             options.dither = options.dither && name != "no-dither";
+            options.measure = options.measure || name == "measure";
             options.renderArguments.push_back ("--" + name);
         }
     }
@@ -383,6 +384,10 @@ const char* const otherOptionsText = R"(  --save-state FILE
                  format); two inputs of one name are refused before anything
                  is written, and a failed file does not stop the others
   --jobs N       renders at a time with --out-dir (default: one per core)
+  --measure      print the integrated loudness and loudness range (EBU R128),
+                 the sample peak and the true peak of the input and of the
+                 output, a line each on stderr (a batch adds a table of all
+                 its files at the end)
   -q, --quiet    no progress, only warnings and errors
   -h, --help     show this text
   --version      show the version
