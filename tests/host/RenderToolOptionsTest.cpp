@@ -4,6 +4,7 @@
 #include "HandMadeAudio.h"
 #include "RenderToolFixture.h"
 
+#include <FLAC/metadata.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -635,6 +636,110 @@ TEST_F (RenderTool, MeasureReadsLoudnessAndPeaksAsEbuTechDocumentsSay)
     EXPECT_TRUE (table[1].contains ("integrated LUFS") && table[1].contains ("true peak dBTP")) << table[1];
     EXPECT_TRUE (table[2].startsWith ("  a.wav  -23.0 -> -23.0")) << table[2];
     EXPECT_TRUE (table[3].startsWith ("  b.wav  -13.0 -> -13.0")) << table[3];
+}
+
+/** A FLAC file's comments, picture data and cue sheet track offsets, through libFLAC. */
+struct FlacTags
+{
+    std::vector<std::string> comments;
+    std::vector<std::string> pictures;
+    std::vector<uint64_t> trackOffsets;
+};
+
+FlacTags readFlacTags (const juce::File& file)
+{
+    FlacTags tags;
+    auto* chain = FLAC__metadata_chain_new();
+    if (FLAC__metadata_chain_read (chain, file.getFullPathName().toRawUTF8()))
+    {
+        auto* iterator = FLAC__metadata_iterator_new();
+        FLAC__metadata_iterator_init (iterator, chain);
+        do
+        {
+            const auto* block = FLAC__metadata_iterator_get_block (iterator);
+            if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT)
+                for (unsigned i = 0; i < block->data.vorbis_comment.num_comments; ++i)
+                    tags.comments.emplace_back ((const char*) block->data.vorbis_comment.comments[i].entry,
+                                                block->data.vorbis_comment.comments[i].length);
+            if (block->type == FLAC__METADATA_TYPE_PICTURE)
+                tags.pictures.emplace_back ((const char*) block->data.picture.data, block->data.picture.data_length);
+            if (block->type == FLAC__METADATA_TYPE_CUESHEET)
+                for (unsigned i = 0; i < block->data.cue_sheet.num_tracks; ++i)
+                    tags.trackOffsets.push_back (block->data.cue_sheet.tracks[i].offset);
+        } while (FLAC__metadata_iterator_next (iterator));
+        FLAC__metadata_iterator_delete (iterator);
+    }
+    FLAC__metadata_chain_delete (chain);
+    return tags;
+}
+
+TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDropped)
+{
+    const auto input = scratch / "in.flac";
+    ASSERT_TRUE (handmade::writeFlac (input, 24, handmade::randomSamples (2, 48000, 24), 48000));
+
+    // Tags as a tagger adds them, through libFLAC's own editing.
+    auto* chain = FLAC__metadata_chain_new();
+    ASSERT_TRUE (FLAC__metadata_chain_read (chain, input.getFullPathName().toRawUTF8()));
+    auto* iterator = FLAC__metadata_iterator_new();
+    FLAC__metadata_iterator_init (iterator, chain);
+    while (FLAC__metadata_iterator_next (iterator))
+    {
+    }
+    auto* comments = FLAC__metadata_object_new (FLAC__METADATA_TYPE_VORBIS_COMMENT);
+    const std::vector<std::string> tags = {"TITLE=Song",        "ARTIST=One",   "ARTIST=Two",
+                                           "ISRC=GBAYE0000001", "MASTERED=yes", "REPLAYGAIN_TRACK_GAIN=-3.00 dB"};
+    for (const auto& tag : tags)
+    {
+        FLAC__StreamMetadata_VorbisComment_Entry entry {(FLAC__uint32) tag.size(), (FLAC__byte*) tag.data()};
+        ASSERT_TRUE (FLAC__metadata_object_vorbiscomment_append_comment (comments, entry, true));
+    }
+    ASSERT_TRUE (FLAC__metadata_iterator_insert_block_after (iterator, comments));
+
+    auto* cover = FLAC__metadata_object_new (FLAC__METADATA_TYPE_PICTURE);
+    std::string art = "\x89PNG not really a picture";
+    cover->data.picture.type = FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER;
+    ASSERT_TRUE (FLAC__metadata_object_picture_set_mime_type (cover, const_cast<char*> ("image/png"), true));
+    ASSERT_TRUE (
+        FLAC__metadata_object_picture_set_data (cover, (FLAC__byte*) art.data(), (FLAC__uint32) art.size(), true));
+    ASSERT_TRUE (FLAC__metadata_iterator_insert_block_after (iterator, cover));
+
+    auto* cues = FLAC__metadata_object_new (FLAC__METADATA_TYPE_CUESHEET);
+    ASSERT_TRUE (FLAC__metadata_object_cuesheet_insert_blank_track (cues, 0));
+    ASSERT_TRUE (FLAC__metadata_object_cuesheet_insert_blank_track (cues, 1));
+    cues->data.cue_sheet.tracks[0].number = 1;
+    cues->data.cue_sheet.tracks[0].offset = 0;
+    cues->data.cue_sheet.tracks[1].number = 2;
+    cues->data.cue_sheet.tracks[1].offset = 24000;
+    ASSERT_TRUE (FLAC__metadata_iterator_insert_block_after (iterator, cues));
+    FLAC__metadata_iterator_delete (iterator);
+    ASSERT_TRUE (FLAC__metadata_chain_write (chain, false, false));
+    FLAC__metadata_chain_delete (chain);
+
+    const auto result = render ({input.getFullPathName(), (scratch / "out.flac").getFullPathName(), "--air", "1"});
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_EQ (result.standardError,
+               "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
+
+    const auto written = readFlacTags (scratch / "out.flac");
+    EXPECT_EQ (written.comments, std::vector<std::string> (tags.begin(), tags.end() - 1));
+    EXPECT_EQ (written.pictures, std::vector<std::string> {art});
+    EXPECT_EQ (written.trackOffsets, (std::vector<uint64_t> {0, 24000}));
+
+    // The audio is what a render without the tags makes.
+    const auto plain = scratch / "plain.flac";
+    ASSERT_TRUE (handmade::writeFlac (plain, 24, handmade::randomSamples (2, 48000, 24), 48000));
+    const auto untagged = scratch / "untagged.flac";
+    ASSERT_EQ (render ({plain.getFullPathName(), untagged.getFullPathName(), "--air", "1"}).exitCode, 0);
+    EXPECT_EQ (readSoundFile (scratch / "out.flac").samples, readSoundFile (untagged).samples);
+
+    // Elsewhere they are named.
+    const auto wav = render ({input.getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (wav.exitCode, 0) << describe (wav);
+    EXPECT_EQ (wav.standardError,
+               "vantorel-render: warning: the WAV output cannot hold the input's FLAC comments beyond the text "
+               "fields, pictures, cue sheet; left out\n"
+               "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
 }
 
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)

@@ -44,6 +44,9 @@ public:
 
     std::string describe() const;
 
+    /** The file read (a scratch copy for standard input), for what libsndfile does not read. */
+    int getDescriptor() const noexcept { return descriptor; }
+
 private:
     void open();
     void close() noexcept;

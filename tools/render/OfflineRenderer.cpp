@@ -4,6 +4,7 @@
 #include "AudioFileWriter.h"
 #include "ChunkPipeline.h"
 #include "FileIdentity.h"
+#include "FlacMetadata.h"
 #include "OutputFormat.h"
 #include "OutputTarget.h"
 #include "StateFile.h"
@@ -142,16 +143,28 @@ void OfflineRenderer::run()
     const int descriptor = output.open();
     Scan scan;
     AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
-    if (const auto& leftOut = writer.getLeftOutMetadata(); !leftOut.empty() && warning != nullptr)
+    const bool flacToFlac = outputFormat.container() == SF_FORMAT_FLAC;
+    const auto flacBlocks =
+        inputFormat.container() == SF_FORMAT_FLAC ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
+    auto leftOut = writer.getLeftOutMetadata();
+    if (!flacToFlac)
+        for (const auto& kind : flacBlocks.kinds())
+            leftOut.push_back (kind);
+    if (!leftOut.empty() && warning != nullptr)
     {
         std::string names;
         for (const auto& name : leftOut)
             names += (names.empty() ? "" : ", ") + name;
         warning ("the " + outputFormat.containerName() + " output cannot hold the input's " + names + "; left out");
     }
+    if (flacBlocks.droppedReplayGain() && warning != nullptr)
+        warning ("the input's REPLAYGAIN_* tags are left out: the render changed its gain");
     if (render (reader, processor, writer, scan) == 0)
         failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
+    if (flacToFlac && !flacBlocks.isEmpty() && !flacBlocks.writeInto (descriptor))
+        failRender ("cannot write " + output.describe() + ": its metadata could not be written (" +
+                    systemError (errno) + ")");
     reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);
 
     // Read a file back before it replaces anything.
