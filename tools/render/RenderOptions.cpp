@@ -360,10 +360,12 @@ LIST/INFO and any other) go into a WAV or RF64 output as they were (libsndfile
 pads each to a multiple of four bytes). libsndfile's text fields (title,
 artist, album, date, track number, comment, copyright, software, licence,
 genre) and a WAV's broadcast extension (BWF) go into any output whose format
-holds them. A warning names what the output's format cannot hold. Not carried:
-AIFF chunks other than the text fields, and FLAC and Ogg comments beyond those
-fields (a second artist, ISRC, custom tags, REPLAYGAIN_*), FLAC pictures and
-cue sheets.
+holds them. A FLAC's comments (all of them: a second artist, ISRC, custom
+tags), pictures, cue sheet and application blocks go into a FLAC output as
+they were; its REPLAYGAIN_* tags are dropped, with a warning, as the render
+changes the gain. A warning names what the output's format cannot hold. Not
+carried: AIFF chunks other than the text fields, a seek table (the output
+makes its own, or none), and Ogg comments beyond libsndfile's text fields.
 
 A regular OUTPUT file appears only when the whole file has been processed and
 checked, keeping the permissions of the file it replaces; until then the
