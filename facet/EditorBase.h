@@ -77,6 +77,8 @@ public:
 
     juce::Rectangle<int> faceArea() const;
     float zoom() const;
+    // A design rectangle on the window, each of its numbers rounded: where a child goes.
+    juce::Rectangle<int> placeOf (juce::Rectangle<float> design) const;
     juce::Rectangle<int> placeOf (const juce::String& name, juce::Rectangle<float> fallback) const;
     juce::Rectangle<int> contentArea() const;
     juce::Rectangle<int> logoArea() const;
