@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FaceTexts.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -72,7 +74,7 @@ private:
     Knob knob;
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
     juce::RangedAudioParameter* parameter = nullptr;
-    const juce::StringArray words {"BOTH", "MID", "SIDE"};
+    const juce::StringArray words = texts::stereoWords();
     bool stereoAvailable = true;
     bool artLayout = false;
     juce::Rectangle<int> knobRect;
