@@ -7,7 +7,7 @@
 #include "Fader.h"
 #include "OnButton.h"
 #include "PointerTurns.h"
-#include "Selector.h"
+#include "StereoSelector.h"
 
 #include <facet/EditorBase.h>
 
@@ -89,7 +89,7 @@ public:
     juce::Rectangle<float> toWindow (juce::Rectangle<float> design) const;
 
     vantorelui::Fader& getFader (int band) { return *faders[(size_t) band]; }
-    vantorelui::Selector& getStereoSelector() noexcept { return stereoSelector; }
+    vantorelui::StereoSelector& getStereoSelector() noexcept { return stereoSelector; }
     vantorelui::OnButton& getOnButton() noexcept { return onButton; }
     Eject& getEjectButton() noexcept { return ejectButton; }
     const vantorelui::FaceMotion& getMotion() const noexcept { return motion; }
@@ -136,7 +136,7 @@ private:
     const vantorelui::FacePieces pieces;
     std::array<std::unique_ptr<vantorelui::Fader>, numBands> faders;
     std::array<juce::Rectangle<int>, numBands> faderLabelAreas;
-    vantorelui::Selector stereoSelector;
+    vantorelui::StereoSelector stereoSelector;
     vantorelui::OnButton onButton;
     Eject ejectButton;
     Animator animator;

@@ -14,12 +14,12 @@ EditorBase::EditorBase (juce::AudioProcessor& owner, const ArtSource& source, in
                         const ProductInfo& info)
     : juce::AudioProcessorEditor (owner)
     , artCache (ArtStoreCache::shared())
-    , art (*artCache->storeFor (source))
     , logo (info.maker)
     , designWidth (width)
     , designHeight (height)
     , product (info)
 {
+    art = ArtSet (*artCache->storeFor (source));
     lookAndFeel.art = &art;
     setLookAndFeel (&lookAndFeel);
 
