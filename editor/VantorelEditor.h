@@ -100,9 +100,6 @@ public:
     // The high-resolution millisecond counter that the eject and the tray go by; a test sets its own.
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    // The places as this editor's art has them, resolved when the art was loaded.
-    const vantorelui::FaceLayout& getLayout() const noexcept { return layout; }
-
     static constexpr int numBands = vantorel::numBands;
 
 private:
@@ -132,7 +129,7 @@ private:
     void repaintDesign (juce::Rectangle<float> design);
 
     VantorelProcessor& vantorelProcessor;
-    const vantorelui::FaceLayout layout;
+    const vantorelui::FaceLayout layout; // as this editor's art has it, resolved once
     const vantorelui::FacePieces pieces;
     std::array<std::unique_ptr<vantorelui::Fader>, numBands> faders;
     std::array<juce::Rectangle<int>, numBands> faderLabelAreas;
