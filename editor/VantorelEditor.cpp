@@ -158,7 +158,7 @@ void VantorelEditor::Animator::blank (double nowMs)
         nextTickMs = nowMs + tickMs;
 }
 
-// The store keeps only pieces with bytes, so asking decodes nothing.
+// The store keeps only pieces with bytes: a piece that is there has an image.
 bool VantorelEditor::hasArtFace() const
 {
     return art.panel != nullptr && pieces.cap[0] != nullptr;
