@@ -772,7 +772,11 @@ TEST_F (RenderTool, WhatTheSystemRanShortOfIsNamed)
     };
 
     const Case cases[] = {
-        {"ulimit -n 6 && \"$R\" in.wav out.wav", "\": too many open files"},
+        // What the test runner leaves open is closed first, so the limit leaves the renderer
+        // enough to start and too few to render.
+        {"for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; done; "
+         "ulimit -n 8 && \"$R\" in.wav out.wav",
+         "cannot write output \"out.wav\": too many open files"},
         {"TMPDIR=/nonexistent \"$R\" in.wav - > /dev/null",
          "(standard output): no scratch file in TMPDIR \"/nonexistent\" (no such file or directory)"},
         {"TMPDIR=/nonexistent \"$R\" - out.wav < in.wav",
