@@ -622,6 +622,17 @@ TEST_F (RenderTool, MeasureReadsLoudnessAndPeaksAsEbuTechDocumentsSay)
             }
     }
 
+    // Non-finite samples replaced by silence are measured as the silence they become.
+    auto withNaN = stereoSine (1000.0, -23.0, 20.0);
+    withNaN[4801] = NAN;
+    ASSERT_TRUE (writeSoundFile (scratch / "nan.wav", {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, withNaN}));
+    const auto replaced = render ({"-q", "--measure", "--replace-non-finite", (scratch / "nan.wav").getFullPathName(),
+                                   (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (replaced.exitCode, 0) << describe (replaced);
+    EXPECT_TRUE (replaced.standardError.contains ("vantorel-render: input: -23.0 LUFS integrated, 0.0 LU range, "
+                                                  "-23.0 dBFS sample peak, -23.0 dBTP true peak\n"))
+        << replaced.standardError;
+
     // A batch sums its files up in a table, input -> output, after the counts.
     (scratch / "out").createDirectory();
     ASSERT_TRUE (writeSoundFile (scratch / "a.wav",

@@ -387,9 +387,10 @@ bool isRunning (pid_t pid)
 
 /** Starts a batch of three renders into out and waits, by the clock, until all three are
     writing. Returns the batch's process id and its renders'. */
-std::pair<pid_t, std::vector<pid_t>> startWritingBatch (const juce::StringArray& command, const juce::File& out)
+std::pair<pid_t, std::vector<pid_t>> startWritingBatch (const juce::StringArray& command, const juce::File& out,
+                                                        const juce::File& errors = juce::File ("/dev/null"))
 {
-    const auto pid = CommandRunner::start (command);
+    const auto pid = CommandRunner::start (command, "/dev/null", errors.getFullPathName().toRawUTF8());
     std::vector<pid_t> renders;
     const auto giveUp = juce::Time::getMillisecondCounter() + 30000;
     while (juce::Time::getMillisecondCounter() < giveUp)
@@ -427,6 +428,21 @@ TEST_F (RenderTool, ABatchStoppedOrKilledTakesItsRendersWithIt)
                         handmade::wav ({1, 2, 48000, 4, 16}, {}, {false, true, 36 + dataBytes, dataBytes}));
         ASSERT_EQ (::truncate ((scratch / name).getFullPathName().toRawUTF8(), 44 + dataBytes), 0);
         command.add ((scratch / name).getFullPathName());
+    }
+
+    // One render stopped as a whole group would be: the batch stops all of it and says so.
+    {
+        const auto [pid, renders] = startWritingBatch (command, out, scratch / "errors.txt");
+        ASSERT_EQ (renders.size(), 3u);
+        ::kill (renders[1], SIGTERM);
+        int status = 0;
+        ASSERT_EQ (waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 128 + SIGTERM) << status;
+        EXPECT_EQ ((scratch / "errors.txt").loadFileAsString(),
+                   "vantorel-render: error: the batch was stopped by SIGTERM: 3 of 3 files not rendered\n");
+        for (const auto render : renders)
+            EXPECT_FALSE (isRunning (render)) << "a render outlived its batch";
+        EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
 
     for (const int signalNumber : {SIGTERM, SIGKILL})

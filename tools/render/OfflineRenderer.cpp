@@ -260,6 +260,10 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
         if (scanSamples)
             scan.look (samples, numFrames, position, options.replaceNonFinite);
 
+        // After the scan: non-finite samples replaced by silence are measured as silence.
+        if (inputMeter != nullptr)
+            inputMeter->add (samples, numFrames);
+
         // The last block is shorter, exactly as a host would hand it.
         for (int offset = 0; offset < numFrames; offset += block)
             blocks.process (samples, offset, std::min (block, numFrames - offset));
@@ -278,27 +282,23 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
         outputMeter = std::make_unique<LoudnessMeter> (format.numChannels, format.sampleRate);
     }
 
-    // Each meter is fed on one stage's thread: the input as read, the output as written.
-    pipeline.run (
-        [&] (ChunkPipeline::Chunk& chunk, int maxFrames)
-        {
-            const int got = wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames);
-            if (inputMeter != nullptr && got > 0)
-                wide ? inputMeter->add (chunk.doubles, got) : inputMeter->add (chunk.floats, got);
-            return got;
-        },
-        [&] (ChunkPipeline::Chunk& chunk)
-        { wide ? processChunk (chunk.doubles, chunk.numFrames) : processChunk (chunk.floats, chunk.numFrames); },
-        [&] (ChunkPipeline::Chunk& chunk)
-        {
-            if (outputMeter != nullptr)
-                wide ? outputMeter->add (chunk.doubles, chunk.numFrames)
-                     : outputMeter->add (chunk.floats, chunk.numFrames);
-            if (wide)
-                writer.write (chunk.doubles, chunk.numFrames);
-            else
-                writer.write (chunk.floats, chunk.numFrames);
-        });
+    // Each meter is fed on one stage's thread: the input as processed, the output as written.
+    pipeline.run ([&] (ChunkPipeline::Chunk& chunk, int maxFrames)
+                  { return wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames); },
+                  [&] (ChunkPipeline::Chunk& chunk) {
+                      wide ? processChunk (chunk.doubles, chunk.numFrames)
+                           : processChunk (chunk.floats, chunk.numFrames);
+                  },
+                  [&] (ChunkPipeline::Chunk& chunk)
+                  {
+                      if (outputMeter != nullptr)
+                          wide ? outputMeter->add (chunk.doubles, chunk.numFrames)
+                               : outputMeter->add (chunk.floats, chunk.numFrames);
+                      if (wide)
+                          writer.write (chunk.doubles, chunk.numFrames);
+                      else
+                          writer.write (chunk.floats, chunk.numFrames);
+                  });
     return position;
 }
 
