@@ -80,7 +80,7 @@ void AudioFileReader::open()
     if (path != "-" || (format.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
         HeaderCheck::check (descriptor, format, path);
 
-    metadata = AudioMetadata::readFrom (file, format.container());
+    metadata = AudioMetadata::readFrom (file, descriptor, format.container());
 }
 
 AudioFileReader::~AudioFileReader()

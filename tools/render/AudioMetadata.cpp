@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -42,13 +44,64 @@ std::string nameOf (const AudioMetadata::Chunk& chunk)
     return chunk.id == "smpl" ? "sampler loops (smpl)" : chunk.id;
 }
 
+uint64_t littleEndian (int descriptor, int64_t offset, int bytes)
+{
+    unsigned char raw[8] = {};
+    if (::pread (descriptor, raw, (size_t) bytes, (off_t) offset) != bytes)
+        return 0;
+    uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | raw[i];
+    return value;
+}
+
+/** A RIFF or RF64 file's top-level chunks, read from the file itself (libsndfile's chunk
+    iterator reads a chunk's bytes before it tells its name, the audio's too). */
+std::vector<AudioMetadata::Chunk> wavChunks (int descriptor)
+{
+    std::vector<AudioMetadata::Chunk> chunks;
+    struct stat info
+    {
+    };
+    char outer[4] = {};
+    if (::fstat (descriptor, &info) != 0 || ::pread (descriptor, outer, 4, 0) != 4)
+        return chunks;
+
+    const bool rf64 = std::memcmp (outer, "RF64", 4) == 0;
+    const auto fileSize = (int64_t) info.st_size;
+    int64_t dataSize = -1;
+    for (int64_t position = 12; position + 8 <= fileSize;)
+    {
+        char name[4] = {};
+        if (::pread (descriptor, name, 4, (off_t) position) != 4)
+            break;
+        const std::string id (name, 4);
+        auto size = (int64_t) littleEndian (descriptor, position + 4, 4);
+        if (rf64 && id == "ds64")
+            dataSize = (int64_t) littleEndian (descriptor, position + 16, 8);
+        if (rf64 && id == "data" && size == 0xffffffff && dataSize >= 0)
+            size = dataSize;
+
+        const auto body = position + 8;
+        if (!isWrittenByLibsndfile (id) && body + size <= fileSize)
+        {
+            std::vector<char> bytes ((size_t) size);
+            if (size > 0 && ::pread (descriptor, bytes.data(), (size_t) size, (off_t) body) != size)
+                break;
+            chunks.push_back ({id, std::move (bytes)});
+        }
+        position = body + size + (size & 1);
+    }
+    return chunks;
+}
+
 bool isInfoList (const AudioMetadata::Chunk& chunk)
 {
     return chunk.id == "LIST" && chunk.bytes.size() >= 4 && std::memcmp (chunk.bytes.data(), "INFO", 4) == 0;
 }
 } // namespace
 
-AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int container)
+AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int descriptor, int container)
 {
     AudioMetadata metadata;
 
@@ -68,23 +121,7 @@ AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int container)
     }
 
     if (isWavFamily (container))
-        for (auto* chunk = sf_get_chunk_iterator (file, nullptr); chunk != nullptr;
-             chunk = sf_next_chunk_iterator (chunk))
-        {
-            // The size first, then the bytes, which come with the chunk's name.
-            SF_CHUNK_INFO found {};
-            if (sf_get_chunk_size (chunk, &found) != SF_ERR_NO_ERROR)
-                continue;
-            std::vector<char> bytes (std::max (1u, found.datalen));
-            found.data = bytes.data();
-            if (sf_get_chunk_data (chunk, &found) != SF_ERR_NO_ERROR)
-                continue;
-            bytes.resize (found.datalen);
-
-            const std::string id (found.id, strnlen (found.id, 4));
-            if (id.size() == 4 && !isWrittenByLibsndfile (id))
-                metadata.chunks.push_back ({id, std::move (bytes)});
-        }
+        metadata.chunks = wavChunks (descriptor);
 
     return metadata;
 }

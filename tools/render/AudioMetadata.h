@@ -24,7 +24,8 @@ struct AudioMetadata
     std::optional<std::vector<char>> broadcastInfo;   // an SF_BROADCAST_INFO with its coding history
     std::vector<Chunk> chunks;                        // a WAV's, but for those libsndfile writes itself
 
-    static AudioMetadata readFrom (SNDFILE* file, int container);
+    /** From a file open in libsndfile and at descriptor, of libsndfile's container. */
+    static AudioMetadata readFrom (SNDFILE* file, int descriptor, int container);
 
     /** Before the first frame is written. What the output's container cannot hold is left
         out; the names of what was are returned, for a warning. */
