@@ -85,9 +85,16 @@ void followParent()
     if (parent == nullptr)
         return;
 
+    // SIGTERM lets the render remove what it wrote; where it is ignored, SIGKILL still ends it.
+    struct sigaction current
+    {
+    };
+    ::sigaction (SIGTERM, nullptr, &current);
+    const int ending = current.sa_handler == SIG_IGN ? SIGKILL : SIGTERM;
+
     // The batch may have gone between starting this render and this line.
-    ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+    ::prctl (PR_SET_PDEATHSIG, ending);
     if (::getppid() != (pid_t) std::atol (parent))
-        ::raise (SIGTERM);
+        ::raise (ending);
 }
 } // namespace BatchSignals

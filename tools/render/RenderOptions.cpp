@@ -373,7 +373,8 @@ tags), pictures, cue sheet and application blocks go into a FLAC output as
 they were; its REPLAYGAIN_* tags are dropped, with a warning, as the render
 changes the gain. A warning names what the output's format cannot hold. Not
 carried: AIFF chunks other than the text fields, a seek table (the output
-makes its own, or none), and Ogg comments beyond libsndfile's text fields.
+makes its own, or none), Ogg comments beyond libsndfile's text fields, and
+anything into W64 (libsndfile writes neither text nor chunks there).
 
 A regular OUTPUT file appears only when the whole file has been processed and
 checked, keeping the permissions of the file it replaces; until then the
