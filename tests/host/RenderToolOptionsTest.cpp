@@ -774,12 +774,25 @@ TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
     }
 }
 
+// A sanitizer's runtime opens files of its own: a tight open-file limit starves it first.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTOREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTOREL_SANITIZED 1
+#endif
+#endif
+#ifndef VANTOREL_SANITIZED
+#define VANTOREL_SANITIZED 0
+#endif
+
 TEST_F (RenderTool, WhatTheSystemRanShortOfIsNamed)
 {
     struct Case
     {
         const char* commandLine;
         const char* messagePart;
+        bool limitsDescriptors = false;
     };
 
     const Case cases[] = {
@@ -787,7 +800,7 @@ TEST_F (RenderTool, WhatTheSystemRanShortOfIsNamed)
         // enough to start and too few to render.
         {"for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; done; "
          "ulimit -n 8 && \"$R\" in.wav out.wav",
-         "cannot write output \"out.wav\": too many open files"},
+         "cannot write output \"out.wav\": too many open files", true},
         {"TMPDIR=/nonexistent \"$R\" in.wav - > /dev/null",
          "(standard output): no scratch file in TMPDIR \"/nonexistent\" (no such file or directory)"},
         {"TMPDIR=/nonexistent \"$R\" - out.wav < in.wav",
@@ -798,6 +811,8 @@ TEST_F (RenderTool, WhatTheSystemRanShortOfIsNamed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.commandLine);
+        if (c.limitsDescriptors && VANTOREL_SANITIZED != 0)
+            continue;
         const auto result = shell (c.commandLine, scratch.get());
         EXPECT_EQ (result.exitCode, 1) << describe (result);
         EXPECT_EQ (juce::StringArray::fromLines (result.standardError.trimEnd()).size(), 1) << result.standardError;
