@@ -5,6 +5,7 @@
 #include "RenderToolFixture.h"
 
 #include <FLAC/metadata.h>
+#include <ogg/ogg.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -751,6 +752,103 @@ TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDr
                "vantorel-render: warning: the WAV output cannot hold the input's FLAC comments beyond the text "
                "fields, pictures, cue sheet; left out\n"
                "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
+}
+
+/** The comments of an Ogg Vorbis or Opus file, from its second packet through libogg. */
+std::vector<std::string> readOggComments (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData (bytes))
+        return {};
+    ogg_sync_state sync;
+    ogg_sync_init (&sync);
+    std::memcpy (ogg_sync_buffer (&sync, (long) bytes.getSize()), bytes.getData(), bytes.getSize());
+    ogg_sync_wrote (&sync, (long) bytes.getSize());
+
+    std::vector<std::string> comments;
+    ogg_stream_state stream {};
+    ogg_page page;
+    ogg_packet packet;
+    int packets = 0;
+    bool started = false;
+    while (packets < 2 && ogg_sync_pageout (&sync, &page) == 1)
+    {
+        if (!started)
+            ogg_stream_init (&stream, ogg_page_serialno (&page));
+        started = true;
+        ogg_stream_pagein (&stream, &page);
+        while (packets < 2 && ogg_stream_packetout (&stream, &packet) == 1)
+            if (++packets == 2)
+            {
+                const auto* p = packet.packet + (std::memcmp (packet.packet, "OpusTags", 8) == 0 ? 8 : 7);
+                const auto word = [&p]
+                {
+                    const auto value =
+                        (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
+                    p += 4;
+                    return value;
+                };
+                p += word(); // the vendor
+                for (auto count = word(); count > 0; --count)
+                {
+                    const auto length = word();
+                    comments.emplace_back ((const char*) p, length);
+                    p += length;
+                }
+            }
+    }
+    if (started)
+        ogg_stream_clear (&stream);
+    ogg_sync_clear (&sync);
+    return comments;
+}
+
+TEST_F (RenderTool, AnOggsCommentsGoIntoAnOggAndItsGainsAreDropped)
+{
+    ASSERT_TRUE (writeSoundFile (scratch / "in.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, stereoSine (440.0, -12.0, 1.0)}));
+
+    // Tags as sox writes them; a cover larger than a page moves the audio pages along.
+    const std::string cover = "METADATA_BLOCK_PICTURE=" + std::string (70000, 'A');
+    const std::vector<std::string> tags = {"TITLE=Song",        "ARTIST=One",   "ARTIST=Two",
+                                           "ISRC=GBAYE0000001", "MASTERED=yes", cover};
+    juce::String addTags;
+    for (const auto& tag : tags)
+        addTags << " --add-comment '" << tag << "'";
+    const auto made = shell ("sox in.wav" + addTags +
+                                 " --add-comment 'REPLAYGAIN_TRACK_GAIN=-3.00 dB' --add-comment "
+                                 "'R128_TRACK_GAIN=-256' in.ogg && sox in.wav plain.ogg",
+                             scratch.get());
+    ASSERT_EQ (made.exitCode, 0) << describe (made);
+    ASSERT_EQ (readOggComments (scratch / "in.ogg").size(), tags.size() + 2);
+
+    const juce::String gains =
+        "vantorel-render: warning: the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed "
+        "its gain\n";
+    for (const char* name : {"out.ogg", "out.opus"})
+    {
+        SCOPED_TRACE (name);
+        const auto output = scratch / name, untagged = scratch / (juce::String ("plain-") + name);
+        const auto result = render ({(scratch / "in.ogg").getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, gains);
+        EXPECT_EQ (readOggComments (output), tags);
+
+        // The audio is what a render without the tags makes, every page of it.
+        ASSERT_EQ (
+            render ({(scratch / "plain.ogg").getFullPathName(), untagged.getFullPathName(), "--air", "1"}).exitCode, 0);
+        const auto tagged = readSoundFile (output), plain = readSoundFile (untagged);
+        EXPECT_EQ (tagged.frames(), 48000);
+        EXPECT_EQ (tagged.samples, plain.samples);
+    }
+
+    // Elsewhere they are named.
+    const auto wav = render ({(scratch / "in.ogg").getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (wav.exitCode, 0) << describe (wav);
+    EXPECT_EQ (wav.standardError,
+               "vantorel-render: warning: the WAV output cannot hold the input's Ogg comments beyond the text fields; "
+               "left out\n" +
+                   gains);
 }
 
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)

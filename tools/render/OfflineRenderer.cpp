@@ -5,6 +5,7 @@
 #include "ChunkPipeline.h"
 #include "FileIdentity.h"
 #include "FlacMetadata.h"
+#include "OggComments.h"
 #include "OutputFormat.h"
 #include "OutputTarget.h"
 #include "StateFile.h"
@@ -146,9 +147,16 @@ void OfflineRenderer::run()
     const bool flacToFlac = outputFormat.container() == SF_FORMAT_FLAC;
     const auto flacBlocks =
         inputFormat.container() == SF_FORMAT_FLAC ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
+    const bool oggToOgg = (outputFormat.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+    const auto oggComments = (inputFormat.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG
+                                 ? OggComments::readFrom (reader.getDescriptor())
+                                 : OggComments();
     auto leftOut = writer.getLeftOutMetadata();
     if (!flacToFlac)
         for (const auto& kind : flacBlocks.kinds())
+            leftOut.push_back (kind);
+    if (!oggToOgg)
+        for (const auto& kind : oggComments.kinds())
             leftOut.push_back (kind);
     if (!leftOut.empty() && warning != nullptr)
     {
@@ -159,11 +167,16 @@ void OfflineRenderer::run()
     }
     if (flacBlocks.droppedReplayGain() && warning != nullptr)
         warning ("the input's REPLAYGAIN_* tags are left out: the render changed its gain");
+    if (oggComments.droppedGain() && warning != nullptr)
+        warning ("the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed its gain");
     if (render (reader, processor, writer, scan) == 0)
         failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
     if (flacToFlac && !flacBlocks.isEmpty() && !flacBlocks.writeInto (descriptor))
         failRender ("cannot write " + output.describe() + ": its metadata could not be written (" +
+                    systemError (errno) + ")");
+    if (oggToOgg && !oggComments.isEmpty() && !oggComments.writeInto (descriptor))
+        failRender ("cannot write " + output.describe() + ": its comments could not be written (" +
                     systemError (errno) + ")");
     reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);
 

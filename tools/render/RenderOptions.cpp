@@ -370,10 +370,12 @@ artist, album, date, track number, comment, copyright, software, licence,
 genre) and a WAV's broadcast extension (BWF) go into any output whose format
 holds them. A FLAC's comments (all of them: a second artist, ISRC, custom
 tags), pictures, cue sheet and application blocks go into a FLAC output as
-they were; its REPLAYGAIN_* tags are dropped, with a warning, as the render
-changes the gain. A warning names what the output's format cannot hold. Not
-carried: AIFF chunks other than the text fields, a seek table (the output
-makes its own, or none), Ogg comments beyond libsndfile's text fields, and
+they were, and an Ogg Vorbis or Opus file's comments (all of them) into an
+Ogg Vorbis or Opus output; REPLAYGAIN_* tags (and R128_TRACK_GAIN and
+R128_ALBUM_GAIN) are dropped, with a warning, as the render changes the gain.
+A warning names what the output's format cannot hold. Not carried: AIFF
+chunks other than the text fields, a seek table (the output makes its own, or
+none), FLAC or Ogg comments beyond the text fields into another format, and
 anything into W64 (libsndfile writes neither text nor chunks there).
 
 A regular OUTPUT file appears only when the whole file has been processed and

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/** The comments of an Ogg Vorbis or Opus file, which libsndfile reads and writes only as its
+    own text fields: carried from an Ogg input into an Ogg output as they were (a second
+    artist, ISRC, custom tags), but for the gains the render changed (REPLAYGAIN_*,
+    R128_TRACK_GAIN and R128_ALBUM_GAIN). */
+class OggComments
+{
+public:
+    /** The comments of the Ogg Vorbis or Opus file open at descriptor; none when it is not one. */
+    static OggComments readFrom (int descriptor);
+
+    bool isEmpty() const noexcept { return entries.empty() && !gainDropped; }
+
+    /** Whether gain comments were left out. */
+    bool droppedGain() const noexcept { return gainDropped; }
+
+    /** What an output of another format leaves out: "Ogg comments beyond the text fields". */
+    std::vector<std::string> kinds() const;
+
+    /** Replaces the comments of the Ogg Vorbis or Opus file just written at descriptor by
+        these, keeping its own vendor string. False, with errno set, when the file could not be
+        rewritten. */
+    bool writeInto (int descriptor) const;
+
+private:
+    std::vector<std::string> entries; // "NAME=value", in their order
+    bool gainDropped = false;
+    bool commentsBeyond = false; // comments that libsndfile's text fields do not hold
+};
