@@ -551,6 +551,95 @@ TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
     }
 }
 
+/** An AIFF or AIFF-C file's top-level chunks, by name, in order. */
+std::vector<std::pair<std::string, juce::MemoryBlock>> aiffChunks (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    std::vector<std::pair<std::string, juce::MemoryBlock>> chunks;
+    for (size_t position = 12; position + 8 <= bytes.getSize();)
+    {
+        const auto size = (size_t) juce::ByteOrder::bigEndianInt (data + position + 4);
+        const auto length = std::min (size, bytes.getSize() - position - 8);
+        chunks.emplace_back (std::string ((const char*) data + position, 4),
+                             juce::MemoryBlock (data + position + 8, length));
+        position += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+TEST_F (RenderTool, AnAiffsChunksGoIntoAnAiffAsTheyWereAndAreNamedWhereTheyCannotGo)
+{
+    const auto block = [] (const std::string& body) { return juce::MemoryBlock (body.data(), body.size()); };
+    const std::vector<std::pair<std::string, juce::MemoryBlock>> carried = {
+        {"MARK", block (std::string ("\0\1\0\1\0\0\x5d\xc0\5Verse", 12))},
+        {"INST", block (std::string ("\x3c\0\0\x7f\0\x7f\0\0\0\1\0\1\0\2\0\0\0\0\0\0", 20))},
+        {"COMT", block (std::string ("\0\1\0\0\0\0\0\1\0\4Nice", 14))},
+        {"NAME", block ("Slow Water")},
+        {"ANNO", block ("mastered at Quietfield")},
+        {"ID3 ", block (std::string ("ID3\4\0\0\0\0\0\x0c"
+                                     "TIT2\0\0\0\2\0\0\3A",
+                                     22))},
+        {"Xtra", block ("odd")},
+    };
+
+    // A plain AIFF with the chunks after its audio, as a tagger appends them.
+    const auto plain =
+        handmade::aiff (2, 16, 4800, 48000, handmade::pack (handmade::randomSamples (2, 4800, 16), 2, true));
+    handmade::Bytes body;
+    body.append (juce::MemoryBlock (static_cast<const char*> (plain.getData()) + 8, plain.getSize() - 8));
+    for (const auto& [id, bytes] : carried)
+    {
+        body.id (id.c_str()).be32 ((int64_t) bytes.getSize()).append (bytes);
+        if (bytes.getSize() % 2 != 0)
+            body.out.writeByte (0);
+    }
+    const auto bodyBytes = body.get();
+    handmade::Bytes file;
+    handmade::save (scratch / "in.aiff",
+                    file.id ("FORM").be32 ((int64_t) bodyBytes.getSize()).append (bodyBytes).get());
+
+    for (const char* name : {"out.aiff", "out.aifc"})
+    {
+        SCOPED_TRACE (name);
+        const auto output = scratch / name;
+        const auto result = render ({(scratch / "in.aiff").getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
+
+        // Each in its order, its bytes as they were but for libsndfile's zeros up to four bytes.
+        std::vector<std::pair<std::string, juce::MemoryBlock>> written;
+        for (auto& chunk : aiffChunks (output))
+            if (chunk.first != "COMM" && chunk.first != "SSND" && chunk.first != "FVER")
+                written.push_back (chunk);
+        ASSERT_EQ (written.size(), carried.size());
+        for (size_t i = 0; i < carried.size(); ++i)
+        {
+            SCOPED_TRACE (carried[i].first);
+            EXPECT_EQ (written[i].first, carried[i].first);
+            auto padded = carried[i].second;
+            padded.setSize ((padded.getSize() + 3) / 4 * 4, true);
+            EXPECT_TRUE (written[i].second == carried[i].second || written[i].second == padded);
+        }
+        EXPECT_EQ (readSoundFile (output).strings[SF_STR_TITLE], "Slow Water");
+    }
+
+    // Elsewhere its text goes field by field, and the rest is named.
+    for (const char* name : {"out.wav", "out.flac"})
+    {
+        SCOPED_TRACE (name);
+        const auto result = render ({(scratch / "in.aiff").getFullPathName(), (scratch / name).getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError,
+                   "vantorel-render: warning: the " +
+                       juce::String (name).fromFirstOccurrenceOf (".", false, false).toUpperCase() +
+                       " output cannot hold the input's markers (MARK), instrument (INST), "
+                       "comments (COMT), ID3 tag, Xtra; left out\n");
+        EXPECT_EQ (readSoundFile (scratch / name).strings[SF_STR_TITLE], "Slow Water");
+    }
+}
+
 /** A stereo sine of frequency and peak level, starting at phase, for seconds. */
 std::vector<double> stereoSine (double frequency, double decibels, double seconds, double phase = 0.0)
 {

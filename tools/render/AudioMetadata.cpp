@@ -19,6 +19,32 @@ bool isWavFamily (int container)
     return container == SF_FORMAT_WAV || container == SF_FORMAT_RF64;
 }
 
+/** Which containers' chunks can go into the other as they are: a WAV's into an RF64, an AIFF's
+    into an AIFF-C. */
+int familyOf (int container)
+{
+    return isWavFamily (container) ? SF_FORMAT_WAV : container == SF_FORMAT_AIFF ? SF_FORMAT_AIFF : 0;
+}
+
+/** An AIFF's chunks that libsndfile writes of its own (the shape, the audio, its peak, the
+    version of AIFF-C), or that only pad. */
+bool isWrittenByLibsndfileInAiff (const std::string& id)
+{
+    for (const char* own : {"FORM", "COMM", "SSND", "FVER", "PEAK"})
+        if (id == own)
+            return true;
+    return false;
+}
+
+/** An AIFF's chunks that hold libsndfile's text fields. */
+bool isAiffText (const std::string& id)
+{
+    for (const char* text : {"NAME", "AUTH", "(c) ", "ANNO", "APPL"})
+        if (id == text)
+            return true;
+    return false;
+}
+
 /** Chunks libsndfile writes of its own (the shape, the audio, its peak, the broadcast
     extension it is given), or that only pad; a copy of these would stand twice or lie. */
 bool isWrittenByLibsndfile (const std::string& id)
@@ -41,7 +67,14 @@ std::string nameOf (const AudioMetadata::Chunk& chunk)
                : list == "INFO" ? "text fields (LIST INFO)"
                                 : "LIST " + list;
     }
-    return chunk.id == "smpl" ? "sampler loops (smpl)" : chunk.id;
+    for (const auto& [id, name] : {std::pair<const char*, const char*> {"smpl", "sampler loops (smpl)"},
+                                   {"MARK", "markers (MARK)"},
+                                   {"INST", "instrument (INST)"},
+                                   {"COMT", "comments (COMT)"},
+                                   {"ID3 ", "ID3 tag"}})
+        if (chunk.id == id)
+            return name;
+    return chunk.id;
 }
 
 uint64_t littleEndian (int descriptor, int64_t offset, int bytes)
@@ -95,6 +128,44 @@ std::vector<AudioMetadata::Chunk> wavChunks (int descriptor)
     return chunks;
 }
 
+uint32_t bigEndian (const unsigned char* raw)
+{
+    return (uint32_t) raw[0] << 24 | (uint32_t) raw[1] << 16 | (uint32_t) raw[2] << 8 | (uint32_t) raw[3];
+}
+
+/** An AIFF or AIFF-C file's top-level chunks, read from the file itself. */
+std::vector<AudioMetadata::Chunk> aiffChunks (int descriptor)
+{
+    std::vector<AudioMetadata::Chunk> chunks;
+    struct stat info
+    {
+    };
+    char outer[12] = {};
+    if (::fstat (descriptor, &info) != 0 || ::pread (descriptor, outer, 12, 0) != 12 ||
+        std::memcmp (outer, "FORM", 4) != 0)
+        return chunks;
+
+    const auto fileSize = (int64_t) info.st_size;
+    for (int64_t position = 12; position + 8 <= fileSize;)
+    {
+        unsigned char header[8] = {};
+        if (::pread (descriptor, header, 8, (off_t) position) != 8)
+            break;
+        const std::string id ((const char*) header, 4);
+        const auto size = (int64_t) bigEndian (header + 4);
+        const auto body = position + 8;
+        if (!isWrittenByLibsndfileInAiff (id) && body + size <= fileSize)
+        {
+            std::vector<char> bytes ((size_t) size);
+            if (size > 0 && ::pread (descriptor, bytes.data(), (size_t) size, (off_t) body) != size)
+                break;
+            chunks.push_back ({id, std::move (bytes)});
+        }
+        position = body + size + (size & 1);
+    }
+    return chunks;
+}
+
 bool isInfoList (const AudioMetadata::Chunk& chunk)
 {
     return chunk.id == "LIST" && chunk.bytes.size() >= 4 && std::memcmp (chunk.bytes.data(), "INFO", 4) == 0;
@@ -122,6 +193,9 @@ AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int descriptor, int contai
 
     if (isWavFamily (container))
         metadata.chunks = wavChunks (descriptor);
+    if (container == SF_FORMAT_AIFF)
+        metadata.chunks = aiffChunks (descriptor);
+    metadata.chunkFamily = familyOf (container);
 
     return metadata;
 }
@@ -129,9 +203,10 @@ AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int descriptor, int contai
 std::vector<std::string> AudioMetadata::writeTo (SNDFILE* file, int container) const
 {
     std::vector<std::string> leftOut;
-    const bool sameFamily = isWavFamily (container);
-    const bool infoCarried =
-        sameFamily && std::any_of (chunks.begin(), chunks.end(), [] (const Chunk& c) { return isInfoList (c); });
+    const bool sameFamily = chunkFamily != 0 && familyOf (container) == chunkFamily;
+    const auto isText = [this] (const Chunk& chunk)
+    { return chunkFamily == SF_FORMAT_AIFF ? isAiffText (chunk.id) : isInfoList (chunk); };
+    const bool infoCarried = sameFamily && std::any_of (chunks.begin(), chunks.end(), isText);
 
     // The text fields as they were when their own list goes along; else each where it has a place.
     if (!infoCarried)
@@ -153,7 +228,7 @@ std::vector<std::string> AudioMetadata::writeTo (SNDFILE* file, int container) c
         if (!sameFamily)
         {
             // Its text fields were carried one by one above.
-            if (!isInfoList (chunk))
+            if (!isText (chunk))
                 leftOut.push_back (nameOf (chunk));
             continue;
         }
@@ -162,7 +237,7 @@ std::vector<std::string> AudioMetadata::writeTo (SNDFILE* file, int container) c
         // list as the start of one more entry and loses its way: a list two bytes short of it
         // gets an empty entry of its own kind to make up the length instead.
         auto bytes = chunk.bytes;
-        if (chunk.id == "LIST" && bytes.size() % 4 == 2)
+        if (chunkFamily == SF_FORMAT_WAV && chunk.id == "LIST" && bytes.size() % 4 == 2)
             bytes.insert (bytes.end(), {'J', 'U', 'N', 'K', 2, 0, 0, 0, 0, 0});
 
         SF_CHUNK_INFO info {};
