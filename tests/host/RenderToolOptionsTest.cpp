@@ -940,6 +940,40 @@ TEST_F (RenderTool, AnOggsCommentsGoIntoAnOggAndItsGainsAreDropped)
                    gains);
 }
 
+TEST_F (RenderTool, FlacAndOggTakeEachOthersComments)
+{
+    ASSERT_TRUE (writeSoundFile (scratch / "in.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, stereoSine (440.0, -12.0, 0.5)}));
+    const std::vector<std::string> tags = {"TITLE=Song", "ARTIST=One", "ARTIST=Two", "ISRC=GBAYE0000001",
+                                           "MASTERED=yes"};
+    juce::String addTags;
+    for (const auto& tag : tags)
+        addTags << " --add-comment '" << tag << "'";
+    addTags << " --add-comment 'REPLAYGAIN_TRACK_GAIN=-3.00 dB'";
+    const auto made = shell ("sox in.wav" + addTags + " in.ogg && sox in.wav" + addTags + " in.flac", scratch.get());
+    ASSERT_EQ (made.exitCode, 0) << describe (made);
+
+    const struct
+    {
+        const char *input, *output, *warning;
+    } cases[] = {
+        {"in.ogg", "out.flac",
+         "the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed its gain"},
+        {"in.flac", "out.ogg", "the input's REPLAYGAIN_* tags are left out: the render changed its gain"},
+        {"in.flac", "out.opus", "the input's REPLAYGAIN_* tags are left out: the render changed its gain"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.input) + " -> " + c.output);
+        const auto output = scratch / c.output;
+        const auto result = render ({(scratch / c.input).getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+        EXPECT_EQ (output.hasFileExtension ("flac") ? readFlacTags (output).comments : readOggComments (output), tags);
+        EXPECT_EQ (readSoundFile (output).frames(), 24000);
+    }
+}
+
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
 {
     for (const char* format : {"wav", "flac", "aiff"})

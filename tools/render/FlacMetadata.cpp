@@ -116,6 +116,44 @@ std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& 
     return out;
 }
 
+/** The entries of a comment block, and its vendor string; none when it does not hold together. */
+std::vector<std::string> entriesOf (const std::vector<unsigned char>& body, std::string* vendor = nullptr)
+{
+    std::vector<std::string> entries;
+    if (body.size() < 8)
+        return entries;
+    const auto vendorLength = (size_t) littleEndian (body.data());
+    if (4 + vendorLength + 4 > body.size())
+        return entries;
+    if (vendor != nullptr)
+        vendor->assign (body.begin() + 4, body.begin() + (std::ptrdiff_t) (4 + vendorLength));
+    const auto count = littleEndian (body.data() + 4 + vendorLength);
+    for (size_t i = 0, position = 8 + vendorLength; i < count && position + 4 <= body.size(); ++i)
+    {
+        const auto length = (size_t) littleEndian (body.data() + position);
+        if (position + 4 + length > body.size())
+            return {};
+        entries.emplace_back (body.begin() + (std::ptrdiff_t) (position + 4),
+                              body.begin() + (std::ptrdiff_t) (position + 4 + length));
+        position += 4 + length;
+    }
+    return entries;
+}
+
+std::vector<unsigned char> commentBlock (const std::string& vendor, const std::vector<std::string>& entries)
+{
+    std::vector<unsigned char> body;
+    appendLittleEndian (body, (uint32_t) vendor.size());
+    body.insert (body.end(), vendor.begin(), vendor.end());
+    appendLittleEndian (body, (uint32_t) entries.size());
+    for (const auto& entry : entries)
+    {
+        appendLittleEndian (body, (uint32_t) entry.size());
+        body.insert (body.end(), entry.begin(), entry.end());
+    }
+    return body;
+}
+
 /** Moves bytes [from, end) of the file to start at to, from the end backwards (to > from). */
 bool moveUp (int descriptor, int64_t from, int64_t end, int64_t to)
 {
@@ -147,7 +185,24 @@ FlacMetadata FlacMetadata::readFrom (int descriptor)
     return metadata;
 }
 
-std::vector<std::string> FlacMetadata::kinds() const
+std::vector<std::string> FlacMetadata::comments() const
+{
+    for (const auto& block : blocks)
+        if (block.type == vorbisComment)
+            return entriesOf (block.body);
+    return {};
+}
+
+FlacMetadata FlacMetadata::withComments (const std::vector<std::string>& comments)
+{
+    FlacMetadata metadata;
+    if (!comments.empty())
+        metadata.blocks.push_back ({vorbisComment, commentBlock ({}, comments)});
+    metadata.vendorOfOutput = true;
+    return metadata;
+}
+
+std::vector<std::string> FlacMetadata::kinds (bool commentsCarried) const
 {
     std::vector<std::string> names;
     for (const auto& [type, name] :
@@ -155,7 +210,7 @@ std::vector<std::string> FlacMetadata::kinds() const
           {picture, "pictures"},
           {cueSheet, "cue sheet"},
           {application, "application blocks"}})
-        if ((type != vorbisComment || commentsBeyond) &&
+        if ((type != vorbisComment || (commentsBeyond && !commentsCarried)) &&
             std::any_of (blocks.begin(), blocks.end(), [type = type] (const Block& b) { return b.type == type; }))
             names.emplace_back (name);
     return names;
@@ -164,11 +219,14 @@ std::vector<std::string> FlacMetadata::kinds() const
 bool FlacMetadata::writeInto (int descriptor) const
 {
     std::vector<Block> written;
+    std::string vendor;
     const auto framesStart = forEachBlock (descriptor,
                                            [&] (int type, std::vector<unsigned char> body)
                                            {
                                                if (type == streamInfo || type == seekTable)
                                                    written.push_back ({type, std::move (body)});
+                                               if (type == vorbisComment)
+                                                   entriesOf (body, &vendor);
                                            });
     struct stat info
     {
@@ -179,7 +237,12 @@ bool FlacMetadata::writeInto (int descriptor) const
         return false;
     }
 
-    written.insert (written.end(), blocks.begin(), blocks.end());
+    for (auto block : blocks)
+    {
+        if (block.type == vorbisComment && vendorOfOutput)
+            block.body = commentBlock (vendor, entriesOf (block.body));
+        written.push_back (std::move (block));
+    }
     std::vector<unsigned char> region {'f', 'L', 'a', 'C'};
     for (size_t i = 0; i < written.size(); ++i)
     {

@@ -144,19 +144,22 @@ void OfflineRenderer::run()
     const int descriptor = output.open();
     Scan scan;
     AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
-    const bool flacToFlac = outputFormat.container() == SF_FORMAT_FLAC;
-    const auto flacBlocks =
-        inputFormat.container() == SF_FORMAT_FLAC ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
-    const bool oggToOgg = (outputFormat.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
-    const auto oggComments = (inputFormat.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG
-                                 ? OggComments::readFrom (reader.getDescriptor())
-                                 : OggComments();
+    const auto isOgg = [] (const AudioFileFormat& format)
+    { return (format.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG; };
+    const bool flacIn = inputFormat.container() == SF_FORMAT_FLAC, flacOut = outputFormat.container() == SF_FORMAT_FLAC;
+    const bool oggIn = isOgg (inputFormat), oggOut = isOgg (outputFormat);
+    const auto flacBlocks = flacIn ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
+    const auto oggComments = oggIn ? OggComments::readFrom (reader.getDescriptor()) : OggComments();
+
+    // FLAC and Ogg hold their comments alike: each takes the other's as they are.
+    const auto flacWritten = oggIn ? FlacMetadata::withComments (oggComments.comments()) : flacBlocks;
+    const auto oggWritten = flacIn ? OggComments::withComments (flacBlocks.comments()) : oggComments;
     auto leftOut = writer.getLeftOutMetadata();
-    if (!flacToFlac)
-        for (const auto& kind : flacBlocks.kinds())
+    if (!flacOut)
+        for (const auto& kind : flacBlocks.kinds (oggOut))
             leftOut.push_back (kind);
-    if (!oggToOgg)
-        for (const auto& kind : oggComments.kinds())
+    if (!oggOut)
+        for (const auto& kind : oggComments.kinds (flacOut))
             leftOut.push_back (kind);
     if (!leftOut.empty() && warning != nullptr)
     {
@@ -172,10 +175,10 @@ void OfflineRenderer::run()
     if (render (reader, processor, writer, scan) == 0)
         failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
-    if (flacToFlac && !flacBlocks.isEmpty() && !flacBlocks.writeInto (descriptor))
+    if (flacOut && !flacWritten.isEmpty() && !flacWritten.writeInto (descriptor))
         failRender ("cannot write " + output.describe() + ": its metadata could not be written (" +
                     systemError (errno) + ")");
-    if (oggToOgg && !oggComments.isEmpty() && !oggComments.writeInto (descriptor))
+    if (oggOut && !oggWritten.isEmpty() && !oggWritten.writeInto (descriptor))
         failRender ("cannot write " + output.describe() + ": its comments could not be written (" +
                     systemError (errno) + ")");
     reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);

@@ -195,9 +195,16 @@ OggComments OggComments::readFrom (int descriptor)
     return comments;
 }
 
-std::vector<std::string> OggComments::kinds() const
+OggComments OggComments::withComments (std::vector<std::string> comments)
 {
-    if (!commentsBeyond)
+    OggComments result;
+    result.entries = std::move (comments);
+    return result;
+}
+
+std::vector<std::string> OggComments::kinds (bool commentsCarried) const
+{
+    if (!commentsBeyond || commentsCarried)
         return {};
     return {"Ogg comments beyond the text fields"};
 }

@@ -18,8 +18,15 @@ public:
     /** Whether gain comments were left out. */
     bool droppedGain() const noexcept { return gainDropped; }
 
-    /** What an output of another format leaves out: "Ogg comments beyond the text fields". */
-    std::vector<std::string> kinds() const;
+    /** What an output of another format leaves out: "Ogg comments beyond the text fields",
+        unless they go there. */
+    std::vector<std::string> kinds (bool commentsCarried = false) const;
+
+    /** The comments ("NAME=value"), in their order, but for the gains. */
+    const std::vector<std::string>& comments() const noexcept { return entries; }
+
+    /** Comments from another format (a FLAC's, whose REPLAYGAIN_* are already left out). */
+    static OggComments withComments (std::vector<std::string> comments);
 
     /** Replaces the comments of the Ogg Vorbis or Opus file just written at descriptor by
         these, keeping its own vendor string. False, with errno set, when the file could not be

@@ -366,18 +366,20 @@ Metadata: the length never changes, so sample positions stay true. A WAV's
 chunks (cue points, LIST/adtl labels, notes and regions, smpl, iXML, axml,
 LIST/INFO and any other) go into a WAV or RF64 output as they were, and an
 AIFF's (MARK, INST, COMT, NAME, AUTH, ANNO, (c), APPL, ID3 and any other) into
-an AIFF or AIFF-C output (libsndfile pads each to a multiple of four bytes). libsndfile's text fields (title,
-artist, album, date, track number, comment, copyright, software, licence,
-genre) and a WAV's broadcast extension (BWF) go into any output whose format
-holds them. A FLAC's comments (all of them: a second artist, ISRC, custom
-tags), pictures, cue sheet and application blocks go into a FLAC output as
-they were, and an Ogg Vorbis or Opus file's comments (all of them) into an
-Ogg Vorbis or Opus output; REPLAYGAIN_* tags (and R128_TRACK_GAIN and
-R128_ALBUM_GAIN) are dropped, with a warning, as the render changes the gain.
-A warning names what the output's format cannot hold. Not carried: a seek
-table (the output makes its own, or none), chunks into another container than
-their own, FLAC or Ogg comments beyond the text fields into another format,
-and anything into W64 (libsndfile writes neither text nor chunks there).
+an AIFF or AIFF-C output (libsndfile pads each to a multiple of four bytes).
+libsndfile's text fields (title, artist, album, date, track number, comment,
+copyright, software, licence, genre) and a WAV's broadcast extension (BWF) go
+into any output whose format holds them. A FLAC's comments (all of them: a
+second artist, ISRC, custom tags), pictures, cue sheet and application blocks
+go into a FLAC output as they were, and an Ogg Vorbis or Opus file's comments
+(all of them) into an Ogg Vorbis or Opus output; FLAC and Ogg take each
+other's comments as they are. REPLAYGAIN_* tags (and an Ogg file's
+R128_TRACK_GAIN and R128_ALBUM_GAIN) are dropped, with a warning, as the
+render changes the gain. A warning names what the output's format cannot hold.
+Not carried: a seek table (the output makes its own, or none), chunks into
+another container than their own, FLAC or Ogg comments beyond the text fields
+into any other format, and anything into W64 (libsndfile writes neither text
+nor chunks there).
 
 A regular OUTPUT file appears only when the whole file has been processed and
 checked, keeping the permissions of the file it replaces; until then the
