@@ -430,6 +430,90 @@ TEST_F (RenderTool, TextMetadataAndBroadcastInfoAreCopied)
     }
 }
 
+/** A FLAC file's comments, picture data and cue sheet track offsets, through libFLAC. */
+struct FlacTags
+{
+    std::vector<std::string> comments;
+    std::vector<std::string> pictures;
+    std::vector<uint64_t> trackOffsets;
+};
+
+FlacTags readFlacTags (const juce::File& file)
+{
+    FlacTags tags;
+    auto* chain = FLAC__metadata_chain_new();
+    if (FLAC__metadata_chain_read (chain, file.getFullPathName().toRawUTF8()))
+    {
+        auto* iterator = FLAC__metadata_iterator_new();
+        FLAC__metadata_iterator_init (iterator, chain);
+        do
+        {
+            const auto* block = FLAC__metadata_iterator_get_block (iterator);
+            if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT)
+                for (unsigned i = 0; i < block->data.vorbis_comment.num_comments; ++i)
+                    tags.comments.emplace_back ((const char*) block->data.vorbis_comment.comments[i].entry,
+                                                block->data.vorbis_comment.comments[i].length);
+            if (block->type == FLAC__METADATA_TYPE_PICTURE)
+                tags.pictures.emplace_back ((const char*) block->data.picture.data, block->data.picture.data_length);
+            if (block->type == FLAC__METADATA_TYPE_CUESHEET)
+                for (unsigned i = 0; i < block->data.cue_sheet.num_tracks; ++i)
+                    tags.trackOffsets.push_back (block->data.cue_sheet.tracks[i].offset);
+        } while (FLAC__metadata_iterator_next (iterator));
+        FLAC__metadata_iterator_delete (iterator);
+    }
+    FLAC__metadata_chain_delete (chain);
+    return tags;
+}
+
+/** The comments of an Ogg Vorbis or Opus file, from its second packet through libogg. */
+std::vector<std::string> readOggComments (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData (bytes))
+        return {};
+    ogg_sync_state sync;
+    ogg_sync_init (&sync);
+    std::memcpy (ogg_sync_buffer (&sync, (long) bytes.getSize()), bytes.getData(), bytes.getSize());
+    ogg_sync_wrote (&sync, (long) bytes.getSize());
+
+    std::vector<std::string> comments;
+    ogg_stream_state stream {};
+    ogg_page page;
+    ogg_packet packet;
+    int packets = 0;
+    bool started = false;
+    while (packets < 2 && ogg_sync_pageout (&sync, &page) == 1)
+    {
+        if (!started)
+            ogg_stream_init (&stream, ogg_page_serialno (&page));
+        started = true;
+        ogg_stream_pagein (&stream, &page);
+        while (packets < 2 && ogg_stream_packetout (&stream, &packet) == 1)
+            if (++packets == 2)
+            {
+                const auto* p = packet.packet + (std::memcmp (packet.packet, "OpusTags", 8) == 0 ? 8 : 7);
+                const auto word = [&p]
+                {
+                    const auto value =
+                        (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
+                    p += 4;
+                    return value;
+                };
+                p += word(); // the vendor
+                for (auto count = word(); count > 0; --count)
+                {
+                    const auto length = word();
+                    comments.emplace_back ((const char*) p, length);
+                    p += length;
+                }
+            }
+    }
+    if (started)
+        ogg_stream_clear (&stream);
+    ogg_sync_clear (&sync);
+    return comments;
+}
+
 /** A RIFF or RF64 file's top-level chunks, by name, in order. */
 std::vector<std::pair<std::string, juce::MemoryBlock>> riffChunks (const juce::File& file)
 {
@@ -467,6 +551,7 @@ TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
              return list.id ("INFO")
                  .append (text ("INAM", std::string ("Title\0", 6)))
                  .append (text ("ISRC", std::string ("GBAYE0000001\0", 13)))
+                 .append (text ("ITCH", std::string ("Jo\0", 3)))
                  .get();
          }()},
         {"cue ",
@@ -537,17 +622,33 @@ TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
     } elsewhere[] = {
         {"out.w64", "the W64 output cannot hold the input's text fields, cue points, labels, notes and regions (LIST "
                     "adtl), sampler loops (smpl), iXML, axml; left out"},
-        {"out.aiff", "the AIFF output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
-                     "sampler loops (smpl), iXML, axml; left out"},
-        {"out.flac", "the FLAC output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
-                     "sampler loops (smpl), iXML, axml; left out"},
+        {"out.aiff", "the AIFF output cannot hold the input's LIST INFO ISRC ITCH, cue points, labels, notes and "
+                     "regions (LIST adtl), sampler loops (smpl), iXML, axml; left out"},
+        {"out.flac", "the FLAC output cannot hold the input's LIST INFO ITCH, cue points, labels, notes and regions "
+                     "(LIST adtl), sampler loops (smpl), iXML, axml; left out"},
+        {"out.ogg", "the Ogg Vorbis output cannot hold the input's LIST INFO ITCH, cue points, labels, notes and "
+                    "regions (LIST adtl), sampler loops (smpl), iXML, axml; left out"},
     };
     for (const auto& c : elsewhere)
     {
         SCOPED_TRACE (c.name);
-        const auto result = render ({(scratch / "in.wav").getFullPathName(), (scratch / c.name).getFullPathName()});
+        const auto output = scratch / c.name;
+        const auto result = render ({(scratch / "in.wav").getFullPathName(), output.getFullPathName()});
         EXPECT_EQ (result.exitCode, 0) << describe (result);
         EXPECT_EQ (result.standardError, "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+
+        // The INFO fields with a place among FLAC and Ogg comments go there, after the text fields.
+        if (output.hasFileExtension ("flac") || output.hasFileExtension ("ogg"))
+        {
+            const auto comments =
+                output.hasFileExtension ("flac") ? readFlacTags (output).comments : readOggComments (output);
+            ASSERT_FALSE (comments.empty());
+            EXPECT_EQ (comments.back(), "ISRC=GBAYE0000001");
+            EXPECT_NE (std::find_if (comments.begin(), comments.end(),
+                                     [] (const std::string& entry)
+                                     { return juce::String (entry).equalsIgnoreCase ("TITLE=Title"); }),
+                       comments.end());
+        }
     }
 }
 
@@ -739,41 +840,6 @@ TEST_F (RenderTool, MeasureReadsLoudnessAndPeaksAsEbuTechDocumentsSay)
     EXPECT_TRUE (table[3].startsWith ("  b.wav  -13.0 -> -13.0")) << table[3];
 }
 
-/** A FLAC file's comments, picture data and cue sheet track offsets, through libFLAC. */
-struct FlacTags
-{
-    std::vector<std::string> comments;
-    std::vector<std::string> pictures;
-    std::vector<uint64_t> trackOffsets;
-};
-
-FlacTags readFlacTags (const juce::File& file)
-{
-    FlacTags tags;
-    auto* chain = FLAC__metadata_chain_new();
-    if (FLAC__metadata_chain_read (chain, file.getFullPathName().toRawUTF8()))
-    {
-        auto* iterator = FLAC__metadata_iterator_new();
-        FLAC__metadata_iterator_init (iterator, chain);
-        do
-        {
-            const auto* block = FLAC__metadata_iterator_get_block (iterator);
-            if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT)
-                for (unsigned i = 0; i < block->data.vorbis_comment.num_comments; ++i)
-                    tags.comments.emplace_back ((const char*) block->data.vorbis_comment.comments[i].entry,
-                                                block->data.vorbis_comment.comments[i].length);
-            if (block->type == FLAC__METADATA_TYPE_PICTURE)
-                tags.pictures.emplace_back ((const char*) block->data.picture.data, block->data.picture.data_length);
-            if (block->type == FLAC__METADATA_TYPE_CUESHEET)
-                for (unsigned i = 0; i < block->data.cue_sheet.num_tracks; ++i)
-                    tags.trackOffsets.push_back (block->data.cue_sheet.tracks[i].offset);
-        } while (FLAC__metadata_iterator_next (iterator));
-        FLAC__metadata_iterator_delete (iterator);
-    }
-    FLAC__metadata_chain_delete (chain);
-    return tags;
-}
-
 TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDropped)
 {
     const auto input = scratch / "in.flac";
@@ -841,55 +907,6 @@ TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDr
                "vantorel-render: warning: the WAV output cannot hold the input's FLAC comments beyond the text "
                "fields, pictures, cue sheet; left out\n"
                "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
-}
-
-/** The comments of an Ogg Vorbis or Opus file, from its second packet through libogg. */
-std::vector<std::string> readOggComments (const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    if (!file.loadFileAsData (bytes))
-        return {};
-    ogg_sync_state sync;
-    ogg_sync_init (&sync);
-    std::memcpy (ogg_sync_buffer (&sync, (long) bytes.getSize()), bytes.getData(), bytes.getSize());
-    ogg_sync_wrote (&sync, (long) bytes.getSize());
-
-    std::vector<std::string> comments;
-    ogg_stream_state stream {};
-    ogg_page page;
-    ogg_packet packet;
-    int packets = 0;
-    bool started = false;
-    while (packets < 2 && ogg_sync_pageout (&sync, &page) == 1)
-    {
-        if (!started)
-            ogg_stream_init (&stream, ogg_page_serialno (&page));
-        started = true;
-        ogg_stream_pagein (&stream, &page);
-        while (packets < 2 && ogg_stream_packetout (&stream, &packet) == 1)
-            if (++packets == 2)
-            {
-                const auto* p = packet.packet + (std::memcmp (packet.packet, "OpusTags", 8) == 0 ? 8 : 7);
-                const auto word = [&p]
-                {
-                    const auto value =
-                        (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
-                    p += 4;
-                    return value;
-                };
-                p += word(); // the vendor
-                for (auto count = word(); count > 0; --count)
-                {
-                    const auto length = word();
-                    comments.emplace_back ((const char*) p, length);
-                    p += length;
-                }
-            }
-    }
-    if (started)
-        ogg_stream_clear (&stream);
-    ogg_sync_clear (&sync);
-    return comments;
 }
 
 TEST_F (RenderTool, AnOggsCommentsGoIntoAnOggAndItsGainsAreDropped)

@@ -170,6 +170,53 @@ bool isInfoList (const AudioMetadata::Chunk& chunk)
 {
     return chunk.id == "LIST" && chunk.bytes.size() >= 4 && std::memcmp (chunk.bytes.data(), "INFO", 4) == 0;
 }
+
+/** The fields of a LIST/INFO chunk, each with its text up to its end or its first nul. */
+std::vector<std::pair<std::string, std::string>> infoFields (const AudioMetadata::Chunk& chunk)
+{
+    std::vector<std::pair<std::string, std::string>> fields;
+    const auto& bytes = chunk.bytes;
+    for (size_t position = 4; position + 8 <= bytes.size();)
+    {
+        const auto* size = reinterpret_cast<const unsigned char*> (bytes.data() + position + 4);
+        const auto length = (size_t) size[0] | (size_t) size[1] << 8 | (size_t) size[2] << 16 | (size_t) size[3] << 24;
+        if (length > bytes.size() - position - 8)
+            break;
+        const char* text = bytes.data() + position + 8;
+        fields.emplace_back (std::string (bytes.data() + position, 4), std::string (text, ::strnlen (text, length)));
+        position += 8 + length + (length & 1);
+    }
+    return fields;
+}
+
+/** The INFO fields libsndfile reads as its text fields. */
+bool isReadByLibsndfile (const std::string& id)
+{
+    for (const char* own : {"INAM", "ICOP", "ISFT", "IART", "ICMT", "ICRD", "IPRD", "ITRK", "IGNR"})
+        if (id == own)
+            return true;
+    return false;
+}
+
+/** The FLAC and Ogg comment that holds an INFO field, or none. */
+const char* commentFor (const std::string& id)
+{
+    for (const auto& [info, comment] : {std::pair<const char*, const char*> {"ISRC", "ISRC"},
+                                        {"IENG", "ENGINEER"},
+                                        {"ILIC", "LICENSE"},
+                                        {"IKEY", "KEYWORDS"},
+                                        {"ISBJ", "SUBJECT"},
+                                        {"IMED", "MEDIA"},
+                                        {"ILNG", "LANGUAGE"}})
+        if (id == info)
+            return comment;
+    return nullptr;
+}
+
+bool takesComments (int container)
+{
+    return container == SF_FORMAT_FLAC || (container & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG;
+}
 } // namespace
 
 AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int descriptor, int container)
@@ -209,9 +256,9 @@ std::vector<std::string> AudioMetadata::writeTo (SNDFILE* file, int container) c
     const bool infoCarried = sameFamily && std::any_of (chunks.begin(), chunks.end(), isText);
 
     // The text fields as they were when their own list goes along; else each where it has a place.
+    bool textLost = false;
     if (!infoCarried)
     {
-        bool textLost = false;
         for (const auto& [kind, text] : strings)
             textLost = sf_set_string (file, kind, text.c_str()) != SF_ERR_NO_ERROR || textLost;
         if (textLost)
@@ -227,8 +274,20 @@ std::vector<std::string> AudioMetadata::writeTo (SNDFILE* file, int container) c
     {
         if (!sameFamily)
         {
-            // Its text fields were carried one by one above.
-            if (!isText (chunk))
+            // Its text fields were carried one by one above; a WAV's other INFO fields go
+            // into FLAC or Ogg comments where they have a place.
+            if (isInfoList (chunk))
+            {
+                if (textLost)
+                    continue;
+                std::string fields;
+                for (const auto& [id, text] : infoFields (chunk))
+                    if (!isReadByLibsndfile (id) && (!takesComments (container) || commentFor (id) == nullptr))
+                        fields += (fields.empty() ? "" : " ") + id;
+                if (!fields.empty())
+                    leftOut.push_back ("LIST INFO " + fields);
+            }
+            else if (!isText (chunk))
                 leftOut.push_back (nameOf (chunk));
             continue;
         }
@@ -250,4 +309,15 @@ std::vector<std::string> AudioMetadata::writeTo (SNDFILE* file, int container) c
     }
 
     return leftOut;
+}
+
+std::vector<std::string> AudioMetadata::infoComments() const
+{
+    std::vector<std::string> comments;
+    for (const auto& chunk : chunks)
+        if (chunkFamily == SF_FORMAT_WAV && isInfoList (chunk))
+            for (const auto& [id, text] : infoFields (chunk))
+                if (const char* comment = commentFor (id); comment != nullptr && !text.empty())
+                    comments.push_back (std::string (comment) + "=" + text);
+    return comments;
 }

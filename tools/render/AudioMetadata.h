@@ -25,6 +25,10 @@ struct AudioMetadata
     std::vector<Chunk> chunks;                        // but for those libsndfile writes itself
     int chunkFamily = 0;                              // SF_FORMAT_WAV (RF64 too) or SF_FORMAT_AIFF
 
+    /** A WAV's LIST/INFO fields that libsndfile's text fields do not hold, as the FLAC or Ogg
+        comments that have their place ("ISRC=..."); those without one are named when left out. */
+    std::vector<std::string> infoComments() const;
+
     /** From a file open in libsndfile and at descriptor, of libsndfile's container. */
     static AudioMetadata readFrom (SNDFILE* file, int descriptor, int container);
 

@@ -193,12 +193,13 @@ std::vector<std::string> FlacMetadata::comments() const
     return {};
 }
 
-FlacMetadata FlacMetadata::withComments (const std::vector<std::string>& comments)
+FlacMetadata FlacMetadata::withComments (const std::vector<std::string>& comments, bool added)
 {
     FlacMetadata metadata;
     if (!comments.empty())
         metadata.blocks.push_back ({vorbisComment, commentBlock ({}, comments)});
     metadata.vendorOfOutput = true;
+    metadata.addedToOutput = added;
     return metadata;
 }
 
@@ -220,13 +221,14 @@ bool FlacMetadata::writeInto (int descriptor) const
 {
     std::vector<Block> written;
     std::string vendor;
+    std::vector<std::string> writtenComments;
     const auto framesStart = forEachBlock (descriptor,
                                            [&] (int type, std::vector<unsigned char> body)
                                            {
                                                if (type == streamInfo || type == seekTable)
                                                    written.push_back ({type, std::move (body)});
                                                if (type == vorbisComment)
-                                                   entriesOf (body, &vendor);
+                                                   writtenComments = entriesOf (body, &vendor);
                                            });
     struct stat info
     {
@@ -240,7 +242,12 @@ bool FlacMetadata::writeInto (int descriptor) const
     for (auto block : blocks)
     {
         if (block.type == vorbisComment && vendorOfOutput)
-            block.body = commentBlock (vendor, entriesOf (block.body));
+        {
+            auto entries = addedToOutput ? writtenComments : std::vector<std::string>();
+            for (auto& entry : entriesOf (block.body))
+                entries.push_back (std::move (entry));
+            block.body = commentBlock (vendor, entries);
+        }
         written.push_back (std::move (block));
     }
     std::vector<unsigned char> region {'f', 'L', 'a', 'C'};

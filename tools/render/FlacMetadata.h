@@ -25,8 +25,9 @@ public:
     /** The comments ("NAME=value"), in their order, but for REPLAYGAIN_*. */
     std::vector<std::string> comments() const;
 
-    /** Comments from another format, written with the output's own vendor string. */
-    static FlacMetadata withComments (const std::vector<std::string>& comments);
+    /** Comments from another format, written with the output's own vendor string; after the
+        output's own comments when added is set. */
+    static FlacMetadata withComments (const std::vector<std::string>& comments, bool added = false);
 
     /** Replaces the metadata of the FLAC file just written at descriptor by its own stream
         info and these blocks, moving its frames up where they need more room. False, with
@@ -44,4 +45,5 @@ private:
     bool replayGainDropped = false;
     bool commentsBeyond = false; // comments that libsndfile's text fields do not hold
     bool vendorOfOutput = false; // the comment block's vendor string is the written file's
+    bool addedToOutput = false;  // its comments go after the written file's
 };

@@ -151,9 +151,15 @@ void OfflineRenderer::run()
     const auto flacBlocks = flacIn ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
     const auto oggComments = oggIn ? OggComments::readFrom (reader.getDescriptor()) : OggComments();
 
-    // FLAC and Ogg hold their comments alike: each takes the other's as they are.
-    const auto flacWritten = oggIn ? FlacMetadata::withComments (oggComments.comments()) : flacBlocks;
-    const auto oggWritten = flacIn ? OggComments::withComments (flacBlocks.comments()) : oggComments;
+    // FLAC and Ogg hold their comments alike: each takes the other's as they are, and a WAV's
+    // INFO fields beyond libsndfile's after its own.
+    const auto& infoComments = reader.getMetadata().infoComments();
+    const auto flacWritten = oggIn    ? FlacMetadata::withComments (oggComments.comments())
+                             : flacIn ? flacBlocks
+                                      : FlacMetadata::withComments (infoComments, true);
+    const auto oggWritten = flacIn  ? OggComments::withComments (flacBlocks.comments())
+                            : oggIn ? oggComments
+                                    : OggComments::withComments (infoComments, true);
     auto leftOut = writer.getLeftOutMetadata();
     if (!flacOut)
         for (const auto& kind : flacBlocks.kinds (oggOut))

@@ -195,10 +195,11 @@ OggComments OggComments::readFrom (int descriptor)
     return comments;
 }
 
-OggComments OggComments::withComments (std::vector<std::string> comments)
+OggComments OggComments::withComments (std::vector<std::string> comments, bool added)
 {
     OggComments result;
     result.entries = std::move (comments);
+    result.addedToOutput = added;
     return result;
 }
 
@@ -229,8 +230,11 @@ bool OggComments::writeInto (int descriptor) const
     std::vector<unsigned char> comment (codec.commentMagic, codec.commentMagic + codec.magicLength);
     appendLittleEndian (comment, (uint32_t) vendor.size());
     comment.insert (comment.end(), vendor.begin(), vendor.end());
-    appendLittleEndian (comment, (uint32_t) entries.size());
-    for (const auto& entry : entries)
+    if (!addedToOutput)
+        written.clear();
+    written.insert (written.end(), entries.begin(), entries.end());
+    appendLittleEndian (comment, (uint32_t) written.size());
+    for (const auto& entry : written)
     {
         appendLittleEndian (comment, (uint32_t) entry.size());
         comment.insert (comment.end(), entry.begin(), entry.end());

@@ -25,8 +25,9 @@ public:
     /** The comments ("NAME=value"), in their order, but for the gains. */
     const std::vector<std::string>& comments() const noexcept { return entries; }
 
-    /** Comments from another format (a FLAC's, whose REPLAYGAIN_* are already left out). */
-    static OggComments withComments (std::vector<std::string> comments);
+    /** Comments from another format (a FLAC's, whose REPLAYGAIN_* are already left out);
+        after the output's own comments when added is set. */
+    static OggComments withComments (std::vector<std::string> comments, bool added = false);
 
     /** Replaces the comments of the Ogg Vorbis or Opus file just written at descriptor by
         these, keeping its own vendor string. False, with errno set, when the file could not be
@@ -37,4 +38,5 @@ private:
     std::vector<std::string> entries; // "NAME=value", in their order
     bool gainDropped = false;
     bool commentsBeyond = false; // comments that libsndfile's text fields do not hold
+    bool addedToOutput = false;  // these go after the written file's own
 };
