@@ -46,3 +46,76 @@ function(vantorel_juce_build target)
     endif()
     set_property(SOURCE ${juce_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
 endfunction()
+
+# JUCE's plug-in message thread (utility/juce_LinuxMessageThread.h, serving its VST3 and LV2
+# clients on Linux) opens the X display as it starts, editor or not, and then looks at its queue
+# every millisecond. The formats are built from a copy of the juce_audio_plugin_client module
+# under the build tree in which that thread waits in PluginMessageThreadWait until it has work
+# (which its stop wakes) and leaves the display to the first editor. Two files of the copy are
+# mended: the thread's header, and the VST3 client's later include of the event loop's internal
+# header, which the mended thread now includes first (it has no include guard). Both must be the
+# files this was written against: a Debian JUCE that changes them stops the configure here.
+set(VANTOREL_JUCE_MENDED_MODULES ${CMAKE_BINARY_DIR}/juce-mended)
+set(VANTOREL_JUCE_PLUGIN_CLIENT ${VANTOREL_JUCE_MENDED_MODULES}/juce_audio_plugin_client)
+
+# Reads one of the module's files into OUT, refusing any but the one this was written against.
+function(_vantorel_juce_original relative_path expected_sha256 out)
+    set(original ${JUCE_MODULES_DIR}/juce_audio_plugin_client/${relative_path})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${original})
+    file(SHA256 ${original} sha256)
+    if(NOT sha256 STREQUAL expected_sha256)
+        message(FATAL_ERROR "${original} is not the file that cmake/VantorelJuce.cmake mends (JUCE 7.0.5 "
+                            "as Debian 12 ships it): look at the change and mend it anew.")
+    endif()
+    file(READ ${original} text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(_vantorel_juce_replace text_var old new)
+    string(FIND "${${text_var}}" "${old}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "cmake/VantorelJuce.cmake: JUCE's text to mend is missing: ${old}")
+    endif()
+    string(REPLACE "${old}" "${new}" text "${${text_var}}")
+    set(${text_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Written only when it changes, so that a configure does not rebuild the formats.
+function(_vantorel_juce_write_mended relative_path text)
+    file(WRITE ${CMAKE_BINARY_DIR}/juce-mended.tmp "${text}")
+    file(COPY_FILE ${CMAKE_BINARY_DIR}/juce-mended.tmp ${VANTOREL_JUCE_PLUGIN_CLIENT}/${relative_path} ONLY_IF_DIFFERENT)
+    file(REMOVE ${CMAKE_BINARY_DIR}/juce-mended.tmp)
+endfunction()
+
+file(COPY ${JUCE_MODULES_DIR}/juce_audio_plugin_client DESTINATION ${VANTOREL_JUCE_MENDED_MODULES}
+    PATTERN juce_LinuxMessageThread.h EXCLUDE
+    PATTERN juce_VST3_Wrapper.cpp EXCLUDE)
+
+_vantorel_juce_original(utility/juce_LinuxMessageThread.h
+    d2f8ea0e9addee01da395adbdfc8a53a6489db3d456ee13735b1807a8c210874 _thread)
+_vantorel_juce_replace(_thread "namespace juce\n{\n\n// Implemented in"
+    "#include \"juce_events/native/juce_linux_EventLoopInternal.h\"\n#include \"${PROJECT_SOURCE_DIR}/cmake/juce/PluginMessageThreadWait.h\"\n\nnamespace juce\n{\n\n// Implemented in")
+_vantorel_juce_replace(_thread "        signalThreadShouldExit();\n        stopThread (-1);"
+    "        signalThreadShouldExit();\n        idleWait.wake();\n        stopThread (-1);")
+_vantorel_juce_replace(_thread "        XWindowSystem::getInstance();\n\n" "")
+_vantorel_juce_replace(_thread "                Thread::sleep (1);" "                idleWait.wait();")
+_vantorel_juce_replace(_thread "    WaitableEvent threadInitialised;"
+    "    vantorel::PluginMessageThreadWait idleWait;\n    WaitableEvent threadInitialised;")
+_vantorel_juce_write_mended(utility/juce_LinuxMessageThread.h "${_thread}")
+
+_vantorel_juce_original(VST3/juce_VST3_Wrapper.cpp
+    394b2e7f715833b8400e08b500cc1ccaf41dc1e780ab72c00e100a2c18fb4fc9 _vst3)
+_vantorel_juce_replace(_vst3 " #include \"juce_events/native/juce_linux_EventLoopInternal.h\"\n" "")
+_vantorel_juce_write_mended(VST3/juce_VST3_Wrapper.cpp "${_vst3}")
+
+foreach(_format VST3 LV2)
+    set_property(TARGET juce_audio_plugin_client_${_format} PROPERTY
+        INTERFACE_SOURCES ${VANTOREL_JUCE_PLUGIN_CLIENT}/juce_audio_plugin_client_${_format}.cpp)
+endforeach()
+
+# A format built by JUCE's client takes the mended module's headers before Debian's (the LV2
+# client names the thread's header by its module path).
+#   vantorel_juce_mended_client(TARGET)
+function(vantorel_juce_mended_client target)
+    target_include_directories(${target} BEFORE PRIVATE ${VANTOREL_JUCE_MENDED_MODULES})
+endfunction()
