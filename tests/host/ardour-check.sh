@@ -101,17 +101,22 @@ else
     # The controls Ardour offers, by name; the level at the defaults, then with Weight automated
     # from its bottom to its top over half a second and the transport rolling.
     cat "$work/session.lua" - >"$lua" <<EOF
-local names, weight = {}, -1
+-- Ardour numbers a plug-in's parameters (its control ports, for an LV2) from 0, and its
+-- automation by that number; the controls themselves go by the port's own index.
+local names, weight, weightNumber, number = {}, -1, -1, 0
 for i = 0, plugin:parameter_count () - 1 do
-    if plugin:parameter_is_input (i) and plugin:parameter_is_control (i) then
-        names[#names + 1] = plugin:parameter_label (i)
-        if plugin:parameter_label (i) == "Weight" then weight = i end
+    if plugin:parameter_is_control (i) then
+        if plugin:parameter_is_input (i) then
+            names[#names + 1] = plugin:parameter_label (i)
+            if plugin:parameter_label (i) == "Weight" then weight, weightNumber = i, number end
+        end
+        number = number + 1
     end
 end
 print ("controls " .. table.concat (names, ","))
 print ("flat " .. level ())
 assert (weight >= 0, "no control named Weight")
-local list, curve, range = ARDOUR.LuaAPI.plugin_automation (proc, weight)
+local list, curve, range = ARDOUR.LuaAPI.plugin_automation (proc, weightNumber)
 assert (not list:isnil (), "Weight cannot be automated")
 curve:add (Temporal.timepos_t (0), range.lower, false, true)
 curve:add (Temporal.timepos_t (Session:nominal_sample_rate () / 2), range.upper, false, true)
