@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Audio through the built LV2 in a host that is not JUCE (lilv-offline-host, on the system's
 # lilv): at the defaults a test WAV comes back bit for bit whatever the block size; with
-# parameters set by patch:Set messages the sound changes, the same way for any block size.
+# the control ports set the sound changes, the same way for any block size.
 #   lv2-process-check.sh BUNDLE_DIR URI LILV_OFFLINE_HOST
 set -euo pipefail
 bundle=$1
@@ -32,7 +32,7 @@ cmp -s <(sox "$work/test.wav" -t s32 -) <(sox "$work/out.wav" -t s32 -) || fail 
 for block in 512 37 4096; do
     run "$block" "$work/in.f32" "$work/eq-$block.f32" air=2 weight=1.5 stereo=1
 done
-cmp -s "$work/in.f32" "$work/eq-512.f32" && fail "air, weight and stereo set by patch:Set changed nothing"
+cmp -s "$work/in.f32" "$work/eq-512.f32" && fail "air, weight and stereo set by their ports changed nothing"
 for block in 37 4096; do
     cmp -s "$work/eq-512.f32" "$work/eq-$block.f32" || fail "with parameters set, block $block differs from block 512"
 done
