@@ -37,6 +37,13 @@ for block in 37 4096; do
     cmp -s "$work/eq-512.f32" "$work/eq-$block.f32" || fail "with parameters set, block $block differs from block 512"
 done
 
+# Instantiated with no features at all (no map, no options), as lv2apply and lv2bench may: the
+# same sound.
+"$host" --no-features "$uri" 2 48000 512 "$work/in.f32" "$work/bare-default.f32" || fail "no instance without features"
+cmp -s "$work/in.f32" "$work/bare-default.f32" || fail "without features the defaults do not give the input back"
+"$host" --no-features "$uri" 2 48000 512 "$work/in.f32" "$work/bare-eq.f32" air=2 weight=1.5 stereo=1
+cmp -s "$work/eq-512.f32" "$work/bare-eq.f32" || fail "without features the settings sound otherwise"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures problem(s) processing through the LV2" >&2
     exit 1
