@@ -380,7 +380,11 @@ TEST (Lv2Dsp, RunNeitherAllocatesNorFreesNorLocks)
 {
     Instance instance;
     descriptor().activate (instance.handle);
-    instance.run(); // the first block prepares
+    {
+        const Watch watch;
+        instance.run(); // the first block prepares the engine
+        EXPECT_EQ (allocations.load() + deallocations.load() + lockCalls.load(), 0) << "the first block";
+    }
 
     // Every band moving, the stereo mode and the ON switch toggling, the transport jumping.
     for (int round = 0; round < 40; ++round)
