@@ -33,6 +33,10 @@ constexpr std::array<const char*, count> bandsThen (const char* BandSpec::*field
     return texts;
 }
 
+/** The stereo parameter's choices, by its index (StereoMode's order), as hosts show them. Saved
+    projects store the index. */
+inline constexpr std::array<const char*, 3> stereoChoices {"Both", "Mid", "Side"};
+
 /** Saved projects and automation refer to these; never rename them. */
 inline constexpr std::array<const char*, count> ids = bandsThen (&BandSpec::id, "stereo", "bypass");
 inline constexpr std::array<const char*, count> names = bandsThen (&BandSpec::name, "Stereo", "Bypass");
