@@ -186,11 +186,6 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::AudioProcessorParameter* VantorelProcessor::getBypassParameter() const
 {
-    // JUCE's LV2 wrapper writes its `enabled` port into the bypass parameter on every block,
-    // which would undo the ON switch at once. Given none, it calls processBlockBypassed while
-    // the port is off instead, and `bypass` stays the face's and the automation's.
-    if (wrapperType == wrapperType_LV2)
-        return nullptr;
-
+    // Our LV2 client drives it from its `enabled` port, the inverse.
     return parameters.getParameter (params::ids[params::bypass]);
 }
