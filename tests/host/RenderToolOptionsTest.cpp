@@ -905,7 +905,7 @@ TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDr
     EXPECT_EQ (wav.exitCode, 0) << describe (wav);
     EXPECT_EQ (wav.standardError,
                "vantorel-render: warning: the WAV output cannot hold the input's FLAC comments beyond the text "
-               "fields, pictures, cue sheet; left out\n"
+               "fields (ARTIST, ISRC, MASTERED), pictures, cue sheet; left out\n"
                "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
 }
 
@@ -952,8 +952,8 @@ TEST_F (RenderTool, AnOggsCommentsGoIntoAnOggAndItsGainsAreDropped)
     const auto wav = render ({(scratch / "in.ogg").getFullPathName(), (scratch / "out.wav").getFullPathName()});
     EXPECT_EQ (wav.exitCode, 0) << describe (wav);
     EXPECT_EQ (wav.standardError,
-               "vantorel-render: warning: the WAV output cannot hold the input's Ogg comments beyond the text fields; "
-               "left out\n" +
+               "vantorel-render: warning: the WAV output cannot hold the input's Ogg comments beyond the text fields "
+               "(ARTIST, ISRC, MASTERED, METADATA_BLOCK_PICTURE); left out\n" +
                    gains);
 }
 

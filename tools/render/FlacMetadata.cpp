@@ -1,5 +1,7 @@
 #include "FlacMetadata.h"
 
+#include "TextFieldComments.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -64,21 +66,9 @@ int64_t forEachBlock (int descriptor, Visit&& visit)
     }
 }
 
-/** The comments libsndfile carries into other formats, once each. */
-bool isTextField (const std::string& name)
+/** The comment block without its REPLAYGAIN_* entries; sets dropped when there were any. */
+std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& body, bool& dropped)
 {
-    for (const char* field : {"TITLE", "ARTIST", "ALBUM", "DATE", "TRACKNUMBER", "COMMENT", "DESCRIPTION", "COPYRIGHT",
-                              "LICENSE", "GENRE", "ENCODER", "SOFTWARE"})
-        if (name == field)
-            return true;
-    return false;
-}
-
-/** The comment block without its REPLAYGAIN_* entries; sets dropped when there were any, and
-    beyond when some would not reach another format. */
-std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& body, bool& dropped, bool& beyond)
-{
-    std::vector<std::string> names;
     if (body.size() < 8)
         return body;
     const auto vendorLength = (size_t) littleEndian (body.data());
@@ -101,9 +91,6 @@ std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& 
                         [] (unsigned char c) { return (char) std::toupper (c); });
         if (name.rfind ("REPLAYGAIN_", 0) == 0)
             dropped = true;
-        else if (!isTextField (name) || std::find (names.begin(), names.end(), name) != names.end())
-            beyond = true;
-        names.push_back (name);
         if (name.rfind ("REPLAYGAIN_", 0) != 0)
             kept.emplace_back (body.begin() + (std::ptrdiff_t) position,
                                body.begin() + (std::ptrdiff_t) (position + 4 + length));
@@ -178,7 +165,7 @@ FlacMetadata FlacMetadata::readFrom (int descriptor)
                   [&] (int type, std::vector<unsigned char> body)
                   {
                       if (type == vorbisComment)
-                          body = withoutReplayGain (body, metadata.replayGainDropped, metadata.commentsBeyond);
+                          body = withoutReplayGain (body, metadata.replayGainDropped);
                       if (type == vorbisComment || type == application || type == cueSheet || type == picture)
                           metadata.blocks.push_back ({type, std::move (body)});
                   });
@@ -187,10 +174,13 @@ FlacMetadata FlacMetadata::readFrom (int descriptor)
 
 std::vector<std::string> FlacMetadata::comments() const
 {
+    // A tagger may have added a block of its own beside the encoder's.
+    std::vector<std::string> entries;
     for (const auto& block : blocks)
         if (block.type == vorbisComment)
-            return entriesOf (block.body);
-    return {};
+            for (auto& entry : entriesOf (block.body))
+                entries.push_back (std::move (entry));
+    return entries;
 }
 
 FlacMetadata FlacMetadata::withComments (const std::vector<std::string>& comments, bool added)
@@ -206,13 +196,12 @@ FlacMetadata FlacMetadata::withComments (const std::vector<std::string>& comment
 std::vector<std::string> FlacMetadata::kinds (bool commentsCarried) const
 {
     std::vector<std::string> names;
-    for (const auto& [type, name] :
-         {std::pair<int, const char*> {vorbisComment, "FLAC comments beyond the text fields"},
-          {picture, "pictures"},
-          {cueSheet, "cue sheet"},
-          {application, "application blocks"}})
-        if ((type != vorbisComment || (commentsBeyond && !commentsCarried)) &&
-            std::any_of (blocks.begin(), blocks.end(), [type = type] (const Block& b) { return b.type == type; }))
+    if (const auto beyond = commentsBeyondTextFields (comments()); !beyond.empty() && !commentsCarried)
+        names.push_back ("FLAC comments beyond the text fields (" + beyond + ")");
+    for (const auto& [type, name] : {std::pair<int, const char*> {picture, "pictures"},
+                                     {cueSheet, "cue sheet"},
+                                     {application, "application blocks"}})
+        if (std::any_of (blocks.begin(), blocks.end(), [type = type] (const Block& b) { return b.type == type; }))
             names.emplace_back (name);
     return names;
 }

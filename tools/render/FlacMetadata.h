@@ -43,7 +43,6 @@ private:
 
     std::vector<Block> blocks;
     bool replayGainDropped = false;
-    bool commentsBeyond = false; // comments that libsndfile's text fields do not hold
     bool vendorOfOutput = false; // the comment block's vendor string is the written file's
     bool addedToOutput = false;  // its comments go after the written file's
 };

@@ -1,5 +1,7 @@
 #include "OggComments.h"
 
+#include "TextFieldComments.h"
+
 #include <ogg/ogg.h>
 
 #include <algorithm>
@@ -151,16 +153,6 @@ bool isGain (const std::string& name)
     return name.rfind ("REPLAYGAIN_", 0) == 0 || name == "R128_TRACK_GAIN" || name == "R128_ALBUM_GAIN";
 }
 
-/** The comments libsndfile carries into other formats, once each. */
-bool isTextField (const std::string& name)
-{
-    for (const char* field : {"TITLE", "ARTIST", "ALBUM", "DATE", "TRACKNUMBER", "COMMENT", "DESCRIPTION", "COPYRIGHT",
-                              "LICENSE", "GENRE", "ENCODER", "SOFTWARE"})
-        if (name == field)
-            return true;
-    return false;
-}
-
 bool readExactly (int descriptor, void* destination, size_t bytes, int64_t offset)
 {
     return ::pread (descriptor, destination, bytes, (off_t) offset) == (ssize_t) bytes;
@@ -176,7 +168,6 @@ OggComments OggComments::readFrom (int descriptor)
     if (headers.codec == nullptr || !parseComments (headers.packets[1], *headers.codec, vendor, all))
         return comments;
 
-    std::vector<std::string> names;
     for (auto& entry : all)
     {
         std::string name = entry.substr (0, entry.find ('='));
@@ -187,9 +178,6 @@ OggComments OggComments::readFrom (int descriptor)
             comments.gainDropped = true;
             continue;
         }
-        if (!isTextField (name) || std::find (names.begin(), names.end(), name) != names.end())
-            comments.commentsBeyond = true;
-        names.push_back (name);
         comments.entries.push_back (std::move (entry));
     }
     return comments;
@@ -205,9 +193,10 @@ OggComments OggComments::withComments (std::vector<std::string> comments, bool a
 
 std::vector<std::string> OggComments::kinds (bool commentsCarried) const
 {
-    if (!commentsBeyond || commentsCarried)
+    const auto beyond = commentsBeyondTextFields (entries);
+    if (beyond.empty() || commentsCarried)
         return {};
-    return {"Ogg comments beyond the text fields"};
+    return {"Ogg comments beyond the text fields (" + beyond + ")"};
 }
 
 bool OggComments::writeInto (int descriptor) const

@@ -18,8 +18,8 @@ public:
     /** Whether gain comments were left out. */
     bool droppedGain() const noexcept { return gainDropped; }
 
-    /** What an output of another format leaves out: "Ogg comments beyond the text fields",
-        unless they go there. */
+    /** What an output of another format leaves out: "Ogg comments beyond the text fields
+        (ISRC, ...)", unless they go there. */
     std::vector<std::string> kinds (bool commentsCarried = false) const;
 
     /** The comments ("NAME=value"), in their order, but for the gains. */
@@ -37,6 +37,5 @@ public:
 private:
     std::vector<std::string> entries; // "NAME=value", in their order
     bool gainDropped = false;
-    bool commentsBeyond = false; // comments that libsndfile's text fields do not hold
-    bool addedToOutput = false;  // these go after the written file's own
+    bool addedToOutput = false; // these go after the written file's own
 };
