@@ -991,6 +991,57 @@ TEST_F (RenderTool, FlacAndOggTakeEachOthersComments)
     }
 }
 
+TEST_F (RenderTool, ABroadcastWavsLoudnessIsLeftOutSayingSo)
+{
+    struct Case
+    {
+        const char* name;
+        int16_t version, loudness, truePeak;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"measured", 2, -2300, -100, true},          {"at full scale, and measured", 2, -900, 0, true},
+        {"left unused at zero", 2, 0, 0, false},     {"marked as not measured", 2, 0x7fff, 0x7fff, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = scratch / "in.wav", output = scratch / "out.wav";
+        SF_INFO format {};
+        format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+        format.channels = 2;
+        format.samplerate = 48000;
+        SNDFILE* file = sf_open (input.getFullPathName().toRawUTF8(), SFM_WRITE, &format);
+        ASSERT_NE (file, nullptr);
+        BroadcastInfo bwf {};
+        std::strncpy (bwf.description, "Album master", sizeof (bwf.description) - 1);
+        bwf.version = c.version;
+        bwf.loudness_value = c.loudness;
+        bwf.max_true_peak_level = c.truePeak;
+        ASSERT_EQ (sf_command (file, SFC_SET_BROADCAST_INFO, &bwf, sizeof (bwf)), SF_TRUE);
+        const auto samples = stereoSine (1000.0, -20.0, 0.5);
+        ASSERT_EQ (sf_writef_double (file, samples.data(), 24000), 24000);
+        sf_close (file);
+
+        const auto result = render ({input.getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError,
+                   c.dropped ? "vantorel-render: warning: the input's BWF loudness values are left out: the render "
+                               "changed its loudness\n"
+                             : "");
+
+        SF_INFO readFormat {};
+        file = sf_open (output.getFullPathName().toRawUTF8(), SFM_READ, &readFormat);
+        ASSERT_NE (file, nullptr);
+        BroadcastInfo written {};
+        EXPECT_EQ (sf_command (file, SFC_GET_BROADCAST_INFO, &written, sizeof (written)), SF_TRUE);
+        sf_close (file);
+        EXPECT_STREQ (written.description, "Album master");
+        EXPECT_EQ (written.loudness_value, c.dropped ? 0x7fff : c.loudness);
+        EXPECT_EQ (written.max_true_peak_level, c.dropped ? 0x7fff : c.truePeak);
+    }
+}
+
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
 {
     for (const char* format : {"wav", "flac", "aiff"})

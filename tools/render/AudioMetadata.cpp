@@ -230,6 +230,17 @@ AudioMetadata AudioMetadata::readFrom (SNDFILE* file, int descriptor, int contai
     BroadcastInfo info {};
     if (sf_command (file, SFC_GET_BROADCAST_INFO, &info, sizeof (info)) == SF_TRUE)
     {
+        // Loudness measured on the input does not hold for the render: marked as not measured
+        // (0x7fff), but where every field is left at zero, as some writers leave them unused.
+        int16_t* loudness[] = {&info.loudness_value, &info.loudness_range, &info.max_true_peak_level,
+                               &info.max_momentary_loudness, &info.max_shortterm_loudness};
+        for (const auto* field : loudness)
+            metadata.loudnessDropped =
+                metadata.loudnessDropped || (info.version >= 2 && *field != 0 && *field != 0x7fff);
+        if (metadata.loudnessDropped)
+            for (auto* field : loudness)
+                *field = 0x7fff;
+
         // Handed back at its own size: libsndfile refuses a block the size of its whole buffer.
         const auto size =
             std::min (sizeof (info) - 1, offsetof (BroadcastInfo, coding_history) + (size_t) info.coding_history_size);

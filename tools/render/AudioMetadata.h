@@ -22,6 +22,7 @@ struct AudioMetadata
 
     std::vector<std::pair<int, std::string>> strings; // SF_STR_* and its text
     std::optional<std::vector<char>> broadcastInfo;   // an SF_BROADCAST_INFO with its coding history
+    bool loudnessDropped = false;                     // the input's BWF loudness, which the render changed
     std::vector<Chunk> chunks;                        // but for those libsndfile writes itself
     int chunkFamily = 0;                              // SF_FORMAT_WAV (RF64 too) or SF_FORMAT_AIFF
 

@@ -176,6 +176,8 @@ void OfflineRenderer::run()
     }
     if (flacBlocks.droppedReplayGain() && warning != nullptr)
         warning ("the input's REPLAYGAIN_* tags are left out: the render changed its gain");
+    if (reader.getMetadata().loudnessDropped && warning != nullptr)
+        warning ("the input's BWF loudness values are left out: the render changed its loudness");
     if (oggComments.droppedGain() && warning != nullptr)
         warning ("the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed its gain");
     if (render (reader, processor, writer, scan) == 0)

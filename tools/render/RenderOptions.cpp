@@ -377,11 +377,12 @@ other's comments as they are, and a WAV's LIST/INFO fields beyond the text
 fields as the comments that have their place (ISRC, IENG, ILIC, IKEY, ISBJ,
 IMED and ILNG as ISRC, ENGINEER, LICENSE, KEYWORDS, SUBJECT, MEDIA and
 LANGUAGE). REPLAYGAIN_* tags (and an Ogg file's R128_TRACK_GAIN and
-R128_ALBUM_GAIN) are dropped, with a warning, as the render changes the gain.
-A warning names what the output's format cannot hold. Not carried: a seek
-table (the output makes its own, or none), chunks into another container than
-their own, FLAC or Ogg comments beyond the text fields into any other format,
-and anything into W64 (libsndfile writes neither text nor chunks there).
+R128_ALBUM_GAIN) are dropped, and a BWF's loudness values marked as not
+measured, with a warning, as the render changes the gain. A warning names what
+the output's format cannot hold. Not carried: a seek table (the output makes
+its own, or none), chunks into another container than their own, FLAC or Ogg
+comments beyond the text fields into any other format, and anything into W64
+(libsndfile writes neither text nor chunks there).
 
 A regular OUTPUT file appears only when the whole file has been processed and
 checked, keeping the permissions of the file it replaces; until then the
