@@ -35,7 +35,7 @@ pids=($! "${pids[@]}")
 # jalv's console reads commands until its input ends: a FIFO keeps it open, held by a sleep
 # that goes with the check.
 mkfifo "$work/commands"
-sleep 600 >"$work/commands" 2>/dev/null </dev/null &
+sleep 600 >"$work/commands" 2>/dev/null &
 pids=($! "${pids[@]}")
 jalv -n vantorel -c weight=1.5 "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 pids=($! "${pids[@]}")
