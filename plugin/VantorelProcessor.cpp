@@ -23,6 +23,11 @@ VantorelProcessor::VantorelProcessor()
 {
     for (int i = 0; i < params::count; ++i)
         rawValues.values[(size_t) i] = parameters.getRawParameterValue (params::ids[(size_t) i]);
+
+    // The tree's own timer (a base it keeps private) copies the parameters' values into its
+    // ValueTree up to twice a second at rest, waking the host's process each time. Nothing
+    // listens to that tree, and copyState, which saving goes through, copies them itself.
+    ((juce::Timer&) parameters).stopTimer();
 }
 
 VantorelProcessor::~VantorelProcessor() = default;
