@@ -1,6 +1,7 @@
 // The UI module's one entry point. Everything a host calls arrives on its UI thread.
 
 #include "Lv2Ui.h"
+#include "SuilModuleDir.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -102,5 +103,7 @@ const LV2UI_Descriptor descriptor {VANTOREL_LV2UI_URI, instantiate, cleanup, por
 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
 {
+    // Host side: the wrapper suil needs for our window is looked up right after this call.
+    static const bool mended [[maybe_unused]] = vantorel::lv2ui::mendSuilModuleDir();
     return index == 0 ? &descriptor : nullptr;
 }
