@@ -1,5 +1,7 @@
 #include "Lv2Ui.h"
 
+#include "PluginIdentity.h"
+
 namespace vantorel::lv2ui
 {
 
@@ -16,6 +18,8 @@ Lv2Ui::Lv2Ui (const HostFeatures& features, LV2UI_Write_Function write, LV2UI_Co
     if (features.scaleFactor)
         editor->setScaleFactor (*features.scaleFactor);
 
+    // The window's name, for tools that look at the host's windows.
+    setName (juce::String (vantorel::identity::productName) + " face");
     setOpaque (true);
     setSize (editorArea().getWidth(), editorArea().getHeight());
     addAndMakeVisible (*editor);
