@@ -41,7 +41,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout VantorelProcessor::createPar
 
     layout.add (std::make_unique<juce::AudioParameterChoice> (
         juce::ParameterID {params::ids[params::stereo], params::versionHint}, params::names[params::stereo],
-        juce::StringArray {"Both", "Mid", "Side"}, 0));
+        juce::StringArray (params::stereoChoices.data(), (int) params::stereoChoices.size()), 0));
 
     layout.add (std::make_unique<juce::AudioParameterBool> (
         juce::ParameterID {params::ids[params::bypass], params::versionHint}, params::names[params::bypass], false));

@@ -24,33 +24,52 @@ jack_wait --wait --timeout 10 >/dev/null 2>&1 || { echo "FAIL: jackd did not sta
 
 face_shown() { xwininfo -root -tree 2>/dev/null | grep -qF "\"Vantorel KS-250 face\""; }
 
-failures=0
-for run in $(seq "$runs"); do
+# One jalv: shown (or told to quit before it is), then told to quit. Prints its exit status.
+run_jalv() {
+    local run=$1 log=$2 shown=no status=0
     # The last run's windows are gone first.
     for _ in $(seq 100); do face_shown || break; sleep 0.02; done
-    jalv.gtk3 "$uri" >"$work/jalv-$run.txt" 2>&1 &
-    jalv_pid=$!
+    jalv.gtk3 "$uri" >"$log" 2>&1 &
+    local jalv_pid=$!
     if ((run % 4 != 0)); then
-        shown=no
         for _ in $(seq 200); do
             face_shown && { shown=yes; break; }
             kill -0 "$jalv_pid" 2>/dev/null || break
             sleep 0.05
         done
-        [ "$shown" = yes ] || { echo "FAIL: run $run: no face in jalv's window" >&2; failures=$((failures + 1)); }
     else
         sleep 0.$((RANDOM % 3))
+        shown=early
     fi
     kill -TERM "$jalv_pid" 2>/dev/null || true
-    status=0
     wait "$jalv_pid" || status=$?
+    echo "$shown $status"
+}
+
+failures=0
+retries=0
+for run in $(seq "$runs"); do
+    log=$work/jalv-$run.txt
+    read -r shown status < <(run_jalv "$run" "$log")
+    # JACK refuses a client now and then while another server of the machine starts or stops, and
+    # jalv then falls over on its way out, before it has loaded anything of ours: that run again.
+    for _ in 1 2 3; do
+        grep -q "Failed to connect to audio system" "$log" || break
+        retries=$((retries + 1))
+        read -r shown status < <(run_jalv "$run" "$log")
+    done
+    if [ "$shown" = no ]; then
+        echo "FAIL: run $run: no face in jalv's window" >&2
+        tail -5 "$log" >&2
+        failures=$((failures + 1))
+    fi
     # A jalv told to quit before it could hear it ends by the signal (143); a crash is another.
     if [ "$status" -ne 0 ] && [ "$status" -ne 143 ]; then
         echo "FAIL: run $run: jalv ended with status $status" >&2
-        tail -5 "$work/jalv-$run.txt" >&2
+        tail -5 "$log" >&2
         failures=$((failures + 1))
     fi
 done
 
-[ "$failures" -eq 0 ] && echo "jalv showed and closed the face $runs times"
+[ "$failures" -eq 0 ] && echo "jalv showed and closed the face $runs times ($retries runs again for JACK)"
 exit $((failures > 0))

@@ -20,7 +20,7 @@ expected=(
     "bin/$package"
     "bin/vantorel-render"
     "$vst3/$(uname -m)-linux/$product.so"
-    "$lv2/lib$product.so"
+    "$lv2/vantorel-ks250.so"
     "$lv2/manifest.ttl"
     "$lv2/dsp.ttl"
     "$lv2/ui.ttl"
@@ -60,7 +60,7 @@ done
 grep -q '^Usage: vantorel-render ' <<<"$("$usr/bin/vantorel-render" --help)" ||
     fail "the installed vantorel-render --help shows no usage"
 # The installed programs and plug-ins find their libraries on the system, not in the build tree.
-for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m)-linux/$product.so" "$usr/$lv2/lib$product.so"; do
+for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m)-linux/$product.so" "$usr/$lv2/vantorel-ks250.so"; do
     [ -f "$elf" ] || continue
     ! readelf -d "$elf" | grep -E 'R(UN)?PATH' | grep -qF "$build" || fail "$elf looks for libraries in the build tree"
     ! ldd "$elf" | grep -q 'not found' || fail "$elf lacks libraries: $(ldd "$elf" | grep 'not found')"

@@ -4,6 +4,7 @@
 
 namespace vantorel::lv2ui
 {
+namespace ports = vantorel::lv2::port;
 
 PortLink::PortLink (VantorelProcessor& modelToLink, WritePort writeToHost, TouchPort touchToHost)
     : model (modelToLink)
@@ -34,7 +35,7 @@ float PortLink::portValue (const juce::RangedAudioParameter& parameter, int n, f
 float PortLink::normalisedValue (const juce::RangedAudioParameter& parameter, int n, float port)
 {
     if (n == parameters::bypass)
-        return port >= 0.5f ? 0.0f : 1.0f;
+        return vantorel::lv2::bypassFromEnabled (port);
 
     return parameter.convertTo0to1 (
         juce::jlimit (parameter.getNormalisableRange().start, parameter.getNormalisableRange().end, port));
@@ -55,7 +56,7 @@ void PortLink::portChanged (uint32_t port, float value)
         return;
     }
 
-    if (port < ports::firstParameter || port >= ports::endOfParameters || !std::isfinite (value))
+    if (port < ports::firstParameter || port >= ports::level || !std::isfinite (value))
         return;
 
     const auto n = (int) (port - ports::firstParameter);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UiPorts.h"
+#include "Lv2Ports.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
