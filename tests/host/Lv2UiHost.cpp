@@ -13,7 +13,7 @@
 
 namespace
 {
-// Each X error of the process: a toolkit host (GTK's) stops on any that it did not expect.
+// Each X error of the process: with Xlib's default handler, any one ends the host.
 std::vector<std::string>* errorLog = nullptr;
 
 int recordError (Display* display, XErrorEvent* event)

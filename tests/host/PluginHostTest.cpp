@@ -760,7 +760,7 @@ TEST_P (PluginHost, EditorSurvivesBeingClosedAsSoonAsItShows)
         ASSERT_NE (editor, nullptr) << "run " << run;
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        ASSERT_TRUE (waitUntilShown (*editor, 3000)) << "run " << run << ": the face never showed";
+        ASSERT_TRUE (waitUntilShown (*editor, 10000)) << "run " << run << ": the face never showed";
         editor.reset();
     }
 

@@ -12,7 +12,7 @@ namespace vantorel::lv2ui
 {
 // JUCE's windows look these up only if they exist, and then ask the server for properties named
 // by none when they do not: on a display without a window manager, every such request is an X
-// error, which a toolkit host (GTK's) stops on. Named once, they last as long as the server.
+// error, which ends a host that keeps Xlib's default handler. Named once, they last as long as the server.
 HostDrivenLoop::WindowManagerAtoms::WindowManagerAtoms()
 {
     const char* names[] = {"WM_PROTOCOLS",        "WM_TAKE_FOCUS",   "WM_DELETE_WINDOW",
