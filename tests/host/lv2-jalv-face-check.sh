@@ -17,10 +17,13 @@ lv2_check_setup "$bundle" "$uri"
 export HOME=$work/home
 mkdir -p "$HOME"
 export JACK_DEFAULT_SERVER=vantorel-face-$$
-jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.txt" 2>&1 &
+# A server killed outright keeps its place in JACK's list of servers for good, and the machine
+# takes only eight: this one ends by itself, asked politely, should the check itself be killed.
+timeout -s TERM $((runs * 3 + 60)) \
+    jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.txt" 2>&1 &
 jackd_pid=$!
 trap 'kill "$jackd_pid" 2>/dev/null; wait "$jackd_pid" 2>/dev/null; rm -rf "$work"' EXIT
-jack_wait --wait --timeout 10 >/dev/null 2>&1 || { echo "FAIL: jackd did not start" >&2; cat "$work/jackd.txt" >&2; exit 1; }
+timeout 15 jack_wait --wait --timeout 10 >/dev/null 2>&1 || { echo "FAIL: jackd did not start" >&2; cat "$work/jackd.txt" >&2; exit 1; }
 
 face_shown() { xwininfo -root -tree 2>/dev/null | grep -qF "\"Vantorel KS-250 face\""; }
 
@@ -42,19 +45,26 @@ run_jalv() {
         shown=early
     fi
     kill -TERM "$jalv_pid" 2>/dev/null || true
+    # One stuck in JACK hears nothing.
+    for _ in $(seq 100); do kill -0 "$jalv_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$jalv_pid" 2>/dev/null || true
     wait "$jalv_pid" || status=$?
     echo "$shown $status"
 }
+
+# JACK refuses a client now and then, or keeps it waiting, while another server of the machine
+# starts or stops; jalv then falls over or hangs before it has loaded anything of ours (it names
+# its JACK client before it makes the plug-in and the face).
+jack_trouble() { grep -q "Failed to connect to audio system" "$1" || ! grep -q "^JACK Name:" "$1"; }
 
 failures=0
 retries=0
 for run in $(seq "$runs"); do
     log=$work/jalv-$run.txt
     read -r shown status < <(run_jalv "$run" "$log")
-    # JACK refuses a client now and then while another server of the machine starts or stops, and
-    # jalv then falls over on its way out, before it has loaded anything of ours: that run again.
     for _ in 1 2 3; do
-        grep -q "Failed to connect to audio system" "$log" || break
+        if [ "$shown" != no ] && { [ "$status" -eq 0 ] || [ "$status" -eq 143 ]; }; then break; fi
+        jack_trouble "$log" || break
         retries=$((retries + 1))
         read -r shown status < <(run_jalv "$run" "$log")
     done
