@@ -10,10 +10,6 @@
 
 include(GNUInstallDirs)
 
-# The identity, from the one place that sets it.
-foreach(_key PRODUCT_NAME MAKER_NAME DESCRIPTION VERSION BUNDLE_ID)
-    get_directory_property(VANTOREL_${_key} DIRECTORY ${PROJECT_SOURCE_DIR}/plugin DEFINITION VANTOREL_${_key})
-endforeach()
 # The command and package name: the product name without spaces.
 set(VANTOREL_PACKAGE_NAME vantorel-ks250)
 
@@ -160,7 +156,6 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxss1, libjack-jackd2-0 | libjack0")
 
 # Other copies of the bundles where hosts look are named by one script, both as the package's
 # postinst and for tools/run.sh (build/other-plugin-copies).
-get_directory_property(VANTOREL_LV2_URI DIRECTORY ${PROJECT_SOURCE_DIR}/plugin DEFINITION VANTOREL_LV2_URI)
 foreach(_script other-plugin-copies debian/postinst)
     configure_file(${PROJECT_SOURCE_DIR}/tools/other-plugin-copies.sh ${CMAKE_BINARY_DIR}/${_script} @ONLY
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,11 +1,8 @@
 #pragma once
 
-// Why this file exists: run plainly, sample by sample through BandCascade::processSample,
-// each section waits for the one before it, and six sections in a row leave the processor
-// idle most of the time. The bank runs the same steps in an order that lets them overlap:
-// steady stereo runs 2.2 times as fast as the plain per-sample cascade (vantorel-bench,
-// "against the plain per-sample cascade", 48 kHz, blocks of 512), to the same bits
-// (tests/dsp/EqEngineReferenceTest.cpp).
+// Run plainly, sample by sample through BandCascade::processSample, each section waits for
+// the one before it. The bank runs the same steps, to the same bits, in an order that lets
+// the six sections overlap.
 
 #include "BandCascade.h"
 #include "SectionStep.h"

@@ -85,10 +85,9 @@ SectionCoefficients designMatchedSection (BandType type, double f0, double q, do
     }
 
     // Matched near the corner, or at 0.45 fs for a corner close to Nyquist. A corner at or
-    // above Nyquist is out of the section's reach, and matched up at 0.45 fs the section bows
-    // the wrong way below it (a 12 kHz shelf asked to boost cut 1.5 dB at 5 kHz at 22.05 kHz).
-    // Matched at fs / 4 instead, the middle of the band, it keeps within a quarter of a
-    // decibel of the prototype all the way up and on the prototype's side of 0 dB.
+    // above Nyquist is out of the section's reach: matched in the middle of the band, the
+    // section follows the prototype on its side of 0 dB, where matched higher it bows the
+    // other way below.
     const double fm = f0 >= 0.5 * sampleRate ? 0.25 * sampleRate : std::min (0.45 * sampleRate, f0);
     const double sinHalf = std::sin (fm * twoPi * T * 0.5);
     const double phi1 = sinHalf * sinHalf;

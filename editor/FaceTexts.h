@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandTable.h"
+#include "Parameters.h"
 
 #include <juce_core/juce_core.h>
 
@@ -26,7 +27,16 @@ inline juce::String frequencyLabel (const vantorel::BandSpec& band)
 
 inline constexpr const char* faderHelp = "Double-click for zero; Ctrl-drag for fine moves.";
 
-inline constexpr const char* stereoTitle = "Stereo";
+inline constexpr const char* stereoTitle = vantorel::parameters::names[vantorel::parameters::stereo];
+
+// The selector's words, BOTH, MID and SIDE: the stereo choices in capitals.
+inline juce::StringArray stereoWords()
+{
+    juce::StringArray words;
+    for (const auto* choice : vantorel::parameters::stereoChoices)
+        words.add (juce::String (choice).toUpperCase());
+    return words;
+}
 inline constexpr const char* stereoDescription =
     "Which part of the stereo image the six faders move: both, the middle only, or the sides only.";
 inline constexpr const char* stereoHelp =

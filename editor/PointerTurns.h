@@ -1,6 +1,6 @@
 #pragma once
 
-#include <facet/ArtSet.h>
+#include "FaceLayout.h"
 
 #include <array>
 
@@ -8,28 +8,15 @@ namespace vantorelui
 {
 
 // The pointer's turn in degrees for each stereo choice, Both, Mid and Side: the first three numbers of
-// the art's layout key pointerTurns, or the art's own angles when the key is missing or malformed.
+// the layout's pointerTurns, which is no place.
 struct PointerTurns
 {
-    std::array<float, 3> degrees {0.0f, 37.3f, 73.9f};
+    std::array<float, 3> degrees {};
 
-    static PointerTurns from (const facet::ArtSet& art)
+    static PointerTurns from (const FaceLayout& layout)
     {
-        PointerTurns turns;
-        const auto value = art.lookup ("layout.pointerTurns");
-        const auto* list = value.getArray();
-
-        if (list == nullptr || list->size() < 3)
-            return turns;
-
-        for (int i = 0; i < 3; ++i)
-            if (!(*list)[i].isDouble() && !(*list)[i].isInt() && !(*list)[i].isInt64())
-                return turns;
-
-        for (int i = 0; i < 3; ++i)
-            turns.degrees[(size_t) i] = (float) (double) (*list)[i];
-
-        return turns;
+        const auto& turns = layout.pointerTurns;
+        return {{turns.getX(), turns.getY(), turns.getWidth()}};
     }
 };
 

@@ -18,10 +18,6 @@ namespace parameters = vantorel::parameters;
 // The dark opening left behind a piece drawn out of its place.
 const juce::Colour holeColour (0xff0b0b0a);
 
-juce::String indexed (const char* prefix, int i)
-{
-    return juce::String (prefix) + juce::String (i);
-}
 } // namespace
 
 facet::ProductInfo VantorelEditor::productInfo()
@@ -45,8 +41,11 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow)
 }
 
 VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet::ArtSource& source)
-    : facet::EditorBase (processorToShow, source, designWidth, designHeight, productInfo())
+    : facet::EditorBase (processorToShow, source, vantorel::art::designWidth, vantorel::art::designHeight,
+                         productInfo())
     , vantorelProcessor (processorToShow)
+    , layout (vantorelui::resolveLayout (art))
+    , pieces (vantorelui::resolvePieces (art))
     , stereoSelector (processorToShow.parameters, parameters::ids[parameters::stereo])
     , onButton (*processorToShow.parameters.getParameter (parameters::ids[parameters::bypass]))
 {
@@ -65,7 +64,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
             {
                 rebuildCurve();
                 repaint (faders[(size_t) i]->getBounds().expanded (juce::roundToInt (12.0f * zoom())));
-                repaintDesign (designRect ("window"));
+                repaintDesign (layout.window);
             }
         };
         addAndMakeVisible (fader);
@@ -85,9 +84,9 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
         {
             // The lit lamp reaches above the button's hit area, and the latched button hangs below it.
             repaint (onButton.getBounds());
-            repaintDesign (designRect ("lampLit"));
-            repaintDesign (designRect ("onButton").withHeight (designRect ("onButton").getHeight() + 1.2f));
-            repaintDesign (designRect ("window"));
+            repaintDesign (layout.lampLit);
+            repaintDesign (layout.onButton.withHeight (layout.onButton.getHeight() + 1.2f));
+            repaintDesign (layout.window);
         }
     };
     addAndMakeVisible (onButton);
@@ -99,7 +98,7 @@ VantorelEditor::VantorelEditor (VantorelProcessor& processorToShow, const facet:
     ejectButton.onClick = [this] { pressEject(); };
     addChildComponent (ejectButton);
 
-    pointerTurns = vantorelui::PointerTurns::from (art);
+    pointerTurns = vantorelui::PointerTurns::from (layout);
 
     if (hasArtFace())
     {
@@ -159,28 +158,13 @@ void VantorelEditor::Animator::blank (double nowMs)
         nextTickMs = nowMs + tickMs;
 }
 
-// The store keeps only pieces with bytes, so asking decodes nothing.
+// The store keeps only pieces with bytes: a piece that is there has an image.
 bool VantorelEditor::hasArtFace() const
 {
-    return art.piece ("panel") != nullptr && art.piece ("cap0") != nullptr;
+    return art.panel != nullptr && pieces.cap[0] != nullptr;
 }
 
 // ---- geometry --------------------------------------------------------------------------------------
-
-// The layout is fixed once the art is loaded, and the tick and the paints ask for the same few places
-// many times a second: each key is read from the layout once.
-juce::Rectangle<float> VantorelEditor::designRect (const juce::String& name) const
-{
-    if (const auto known = designRects.find (name); known != designRects.end())
-        return known->second;
-
-    return designRects[name] = vantorelui::layout::designRect (art, name);
-}
-
-juce::Rectangle<int> VantorelEditor::place (const juce::String& name) const
-{
-    return placeOf (name, vantorelui::layout::builtIn (name));
-}
 
 juce::Rectangle<float> VantorelEditor::toWindow (juce::Rectangle<float> design) const
 {
@@ -212,25 +196,25 @@ void VantorelEditor::layoutArtFace()
     for (int i = 0; i < numBands; ++i)
     {
         // The fader reaches past the art's travel by its end indent, so that its value travel is the art's.
-        const auto travel = place (indexed ("travel", i));
+        const auto travel = placeOf (layout.travel[(size_t) i]);
         const auto d = juce::jmin (travel.getWidth() / 2, 12);
         auto& fader = *faders[(size_t) i];
         fader.setBounds (travel.getX(), travel.getY() - d, juce::jmax (travel.getWidth(), 0),
                          juce::jmax (travel.getHeight() + 2 * d, 0));
-        fader.setGrabRadius (s * designRect (indexed ("cap", i)).getHeight() * 0.35f);
+        fader.setGrabRadius (s * layout.cap[(size_t) i].getHeight() * 0.35f);
     }
 
-    const auto selector = place ("selectorHit");
+    const auto selector = placeOf (layout.selectorHit);
     stereoSelector.setBounds (selector);
 
     const auto relative = [&selector] (juce::Rectangle<int> r) { return r - selector.getPosition(); };
-    const std::array<juce::Rectangle<int>, 3> words {relative (place ("wordBoth").expanded (3)),
-                                                     relative (place ("wordMid").expanded (3)),
-                                                     relative (place ("wordSide").expanded (3))};
-    stereoSelector.setArtLayout (relative (place ("knob")), words);
+    const std::array<juce::Rectangle<int>, 3> words {relative (placeOf (layout.wordBoth).expanded (3)),
+                                                     relative (placeOf (layout.wordMid).expanded (3)),
+                                                     relative (placeOf (layout.wordSide).expanded (3))};
+    stereoSelector.setArtLayout (relative (placeOf (layout.knob)), words);
 
-    onButton.setBounds (place ("onHit"));
-    ejectButton.setBounds (place ("ejectButton"));
+    onButton.setBounds (placeOf (layout.onHit));
+    ejectButton.setBounds (placeOf (layout.ejectButton));
 }
 
 void VantorelEditor::layoutDrawnFace (juce::Rectangle<int> content)
@@ -321,12 +305,13 @@ void VantorelEditor::paintFaderLabels (juce::Graphics& g)
 
 // A piece outside the region being painted is skipped before the renderer works out its clip: most
 // repaints are a small region, and a transformed image costs that work wherever it lands.
-void VantorelEditor::drawPiece (juce::Graphics& g, const juce::String& name, float dx, float dy)
+void VantorelEditor::drawPiece (juce::Graphics& g, facet::ArtPiece* piece, juce::Rectangle<float> design, float dx,
+                                float dy)
 {
-    if (auto* piece = art.piece (name))
+    if (piece != nullptr)
     {
         const auto s = zoom();
-        const auto destination = toWindow (designRect (name)).translated (dx * s, dy * s);
+        const auto destination = toWindow (design).translated (dx * s, dy * s);
 
         if (!g.clipRegionIntersects (destination.getSmallestIntegerContainer()))
             return;
@@ -336,11 +321,12 @@ void VantorelEditor::drawPiece (juce::Graphics& g, const juce::String& name, flo
     }
 }
 
-void VantorelEditor::drawTurnedPiece (juce::Graphics& g, const juce::String& name, float angle, float opacity)
+void VantorelEditor::drawTurnedPiece (juce::Graphics& g, facet::ArtPiece* piece, juce::Rectangle<float> design,
+                                      float angle, float opacity)
 {
-    if (auto* piece = art.piece (name))
+    if (piece != nullptr)
     {
-        const auto destination = toWindow (designRect (name));
+        const auto destination = toWindow (design);
         const auto turn = juce::AffineTransform::rotation (angle, destination.getCentreX(), destination.getCentreY());
 
         if (!g.clipRegionIntersects (destination.transformedBy (turn).getSmallestIntegerContainer()))
@@ -360,14 +346,16 @@ void VantorelEditor::paintReels (juce::Graphics& g)
 {
     using vantorelui::ReelMotion;
     const auto& reels = motion.reels;
-    drawTurnedPiece (g, "reelLeft", ReelMotion::angle (reels.leftShown, ReelMotion::leftTurnsPerSecond), 1.0f);
-    drawTurnedPiece (g, "reelRight", ReelMotion::angle (reels.rightShown, ReelMotion::rightTurnsPerSecond), 1.0f);
+    drawTurnedPiece (g, pieces.reelLeft, layout.reelLeft,
+                     ReelMotion::angle (reels.leftShown, ReelMotion::leftTurnsPerSecond), 1.0f);
+    drawTurnedPiece (g, pieces.reelRight, layout.reelRight,
+                     ReelMotion::angle (reels.rightShown, ReelMotion::rightTurnsPerSecond), 1.0f);
 }
 
 void VantorelEditor::paintWindow (juce::Graphics& g)
 {
     const auto brightness = vantorelui::CurveWindow::brightness (onButton.getToggleState(), motion.glow.shownGlow);
-    curveWindow.paint (g, curvePath, designRect ("window"), zoom(), faceArea().toFloat().getPosition(), brightness);
+    curveWindow.paint (g, curvePath, layout.window, zoom(), faceArea().toFloat().getPosition(), brightness);
 }
 
 void VantorelEditor::paintTray (juce::Graphics& g)
@@ -378,8 +366,8 @@ void VantorelEditor::paintTray (juce::Graphics& g)
         return;
 
     g.setColour (holeColour);
-    g.fillRect (toWindow (designRect ("cdTray")));
-    drawPiece (g, "cdTray", offset.x, offset.y);
+    g.fillRect (toWindow (layout.cdTray));
+    drawPiece (g, pieces.cdTray, layout.cdTray, offset.x, offset.y);
 }
 
 void VantorelEditor::paintPressedEject (juce::Graphics& g)
@@ -388,8 +376,8 @@ void VantorelEditor::paintPressedEject (juce::Graphics& g)
         return;
 
     g.setColour (holeColour);
-    g.fillRect (toWindow (designRect ("ejectButton")));
-    drawPiece (g, "ejectButton", 0.0f, vantorelui::TrayMotion::buttonPixels);
+    g.fillRect (toWindow (layout.ejectButton));
+    drawPiece (g, pieces.ejectButton, layout.ejectButton, 0.0f, vantorelui::TrayMotion::buttonPixels);
 }
 
 void VantorelEditor::paintOnLatch (juce::Graphics& g)
@@ -398,28 +386,28 @@ void VantorelEditor::paintOnLatch (juce::Graphics& g)
         return;
 
     g.setColour (holeColour);
-    g.fillRect (toWindow (designRect ("onButton")));
-    drawPiece (g, "onButton", 0.0f, 1.2f);
-    drawPiece (g, "lampLit", 0.0f, 0.0f);
+    g.fillRect (toWindow (layout.onButton));
+    drawPiece (g, pieces.onButton, layout.onButton, 0.0f, 1.2f);
+    drawPiece (g, pieces.lampLit, layout.lampLit, 0.0f, 0.0f);
 }
 
 void VantorelEditor::paintPointer (juce::Graphics& g)
 {
     const auto degrees = motion.pointerPlaced ? motion.pointerDegrees : pointerTarget();
     const auto available = stereoSelector.isStereoAvailable();
-    drawTurnedPiece (g, "pointer", juce::degreesToRadians (degrees), available ? 1.0f : 0.45f);
+    drawTurnedPiece (g, pieces.pointer, layout.pointer, juce::degreesToRadians (degrees), available ? 1.0f : 0.45f);
 
     if (available)
         return;
 
     const juce::Graphics::ScopedSaveState state (g);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.fillEllipse (toWindow (designRect ("knob")));
+    g.fillEllipse (toWindow (layout.knob));
 
     // Rounded, so that the shaded words read as dimmed plates rather than boxes cut out of the panel.
-    for (const auto* word : {"wordBoth", "wordMid", "wordSide"})
+    for (const auto& word : {layout.wordBoth, layout.wordMid, layout.wordSide})
     {
-        const auto plate = toWindow (designRect (word)).expanded (2.0f);
+        const auto plate = toWindow (word).expanded (2.0f);
         g.fillRoundedRectangle (plate, 0.25f * plate.getHeight());
     }
 }
@@ -432,14 +420,14 @@ void VantorelEditor::paintCaps (juce::Graphics& g)
 
     for (int i = 0; i < numBands; ++i)
     {
-        auto* piece = art.piece (indexed ("cap", i));
+        auto* piece = pieces.cap[(size_t) i];
 
         if (piece == nullptr)
             continue;
 
         // The cap sits where the picture has it at 0 dB and follows the value's position on the travel.
-        const auto travel = designRect (indexed ("travel", i));
-        const auto cap = designRect (indexed ("cap", i));
+        const auto travel = layout.travel[(size_t) i];
+        const auto cap = layout.cap[(size_t) i];
         const auto& fader = *faders[(size_t) i];
         const auto valueY = (float) fader.getY() + fader.getPositionOfValue (fader.getValue());
         const auto centreY = face.getY() + (travel.getY() + travel.getHeight() * 0.5f) * s;
@@ -462,7 +450,7 @@ void VantorelEditor::rebuildCurve()
     for (int i = 0; i < numBands; ++i)
         gains[(size_t) i] = faders[(size_t) i]->getValue();
 
-    curvePath = vantorelui::CurveWindow::buildTrace (gains, designRect ("window"));
+    curvePath = vantorelui::CurveWindow::buildTrace (gains, layout.window);
 }
 
 bool VantorelEditor::animationTick()
@@ -500,7 +488,7 @@ bool VantorelEditor::advanceReels()
     const auto* peer = getPeer();
     const auto pixels = zoom() * getApproximateScaleFactorForComponent (this) *
                         (peer != nullptr ? (float) peer->getPlatformScaleFactor() : 1.0f);
-    const auto left = designRect ("reelLeft"), right = designRect ("reelRight");
+    const auto left = layout.reelLeft, right = layout.reelRight;
     const auto shown =
         motion.reels.showTurned (0.5f * left.getWidth() * pixels, 0.5f * right.getWidth() * pixels, !wasMoving);
 
@@ -518,7 +506,7 @@ bool VantorelEditor::advanceReels()
 bool VantorelEditor::advanceGlow()
 {
     if (motion.glow.advanceGlow (vantorelProcessor.outputLevel.load (std::memory_order_relaxed), steadyFrame))
-        repaintDesign (vantorelui::WindowGlow::glowRegion (designRect ("window")));
+        repaintDesign (vantorelui::WindowGlow::glowRegion (layout.window));
 
     return !motion.glow.resting;
 }
@@ -528,7 +516,7 @@ bool VantorelEditor::advanceTray()
     if (!motion.tray.advanceTray (clock()))
         return false;
 
-    repaintDesign (vantorelui::TrayMotion::trayRegion (designRect ("cdTray"), designRect ("ejectButton")));
+    repaintDesign (vantorelui::TrayMotion::trayRegion (layout.cdTray, layout.ejectButton));
     return true;
 }
 
@@ -547,6 +535,6 @@ bool VantorelEditor::stepPointer()
     if (!motion.stepPointer (pointerTarget()))
         return false;
 
-    repaintDesign (designRect ("pointer").expanded (2.0f));
+    repaintDesign (layout.pointer.expanded (2.0f));
     return true;
 }

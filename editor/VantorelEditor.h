@@ -2,22 +2,22 @@
 
 #include "BandTable.h"
 #include "CurveWindow.h"
+#include "FaceLayout.h"
 #include "FaceMotion.h"
 #include "Fader.h"
 #include "OnButton.h"
 #include "PointerTurns.h"
-#include "Selector.h"
+#include "StereoSelector.h"
 
 #include <facet/EditorBase.h>
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 
 class VantorelProcessor;
 
-// The product's face: the 520 × 416 design drawn from the embedded art on the maker's editor base, with
+// The product's face: the design of art.json drawn from the embedded art on the maker's editor base, with
 // six faders, the stereo selector and the ON switch over it. Without the panel or cap art the same
 // controls are laid out plainly and paint themselves.
 class VantorelEditor final : public facet::EditorBase
@@ -89,7 +89,7 @@ public:
     juce::Rectangle<float> toWindow (juce::Rectangle<float> design) const;
 
     vantorelui::Fader& getFader (int band) { return *faders[(size_t) band]; }
-    vantorelui::Selector& getStereoSelector() noexcept { return stereoSelector; }
+    vantorelui::StereoSelector& getStereoSelector() noexcept { return stereoSelector; }
     vantorelui::OnButton& getOnButton() noexcept { return onButton; }
     Eject& getEjectButton() noexcept { return ejectButton; }
     const vantorelui::FaceMotion& getMotion() const noexcept { return motion; }
@@ -100,8 +100,6 @@ public:
     // The high-resolution millisecond counter that the eject and the tray go by; a test sets its own.
     std::function<double()> clock = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    static constexpr int designWidth = 520;
-    static constexpr int designHeight = 416;
     static constexpr int numBands = vantorel::numBands;
 
 private:
@@ -125,17 +123,17 @@ private:
     bool stepPointer();
     void pressEject();
 
-    void drawPiece (juce::Graphics&, const juce::String& name, float dx, float dy);
-    void drawTurnedPiece (juce::Graphics&, const juce::String& name, float angle, float opacity);
+    void drawPiece (juce::Graphics&, facet::ArtPiece*, juce::Rectangle<float> design, float dx, float dy);
+    void drawTurnedPiece (juce::Graphics&, facet::ArtPiece*, juce::Rectangle<float> design, float angle, float opacity);
 
-    juce::Rectangle<float> designRect (const juce::String& name) const;
-    juce::Rectangle<int> place (const juce::String& name) const;
     void repaintDesign (juce::Rectangle<float> design);
 
     VantorelProcessor& vantorelProcessor;
+    const vantorelui::FaceLayout layout; // as this editor's art has it, resolved once
+    const vantorelui::FacePieces pieces;
     std::array<std::unique_ptr<vantorelui::Fader>, numBands> faders;
     std::array<juce::Rectangle<int>, numBands> faderLabelAreas;
-    vantorelui::Selector stereoSelector;
+    vantorelui::StereoSelector stereoSelector;
     vantorelui::OnButton onButton;
     Eject ejectButton;
     Animator animator;
@@ -151,7 +149,6 @@ private:
     int ticksToSteadyFrame = 0;
     bool steadyFrame = false;
     bool wasMoving = false;
-    mutable std::map<juce::String, juce::Rectangle<float>> designRects; // layout keys read so far
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantorelEditor)
 };

@@ -14,12 +14,12 @@ EditorBase::EditorBase (juce::AudioProcessor& owner, const ArtSource& source, in
                         const ProductInfo& info)
     : juce::AudioProcessorEditor (owner)
     , artCache (ArtStoreCache::shared())
-    , art (*artCache->storeFor (source))
     , logo (info.maker)
     , designWidth (width)
     , designHeight (height)
     , product (info)
 {
+    art = ArtSet (*artCache->storeFor (source));
     lookAndFeel.art = &art;
     setLookAndFeel (&lookAndFeel);
 
@@ -113,7 +113,11 @@ float EditorBase::zoom() const
 
 juce::Rectangle<int> EditorBase::placeOf (const juce::String& name, juce::Rectangle<float> fallback) const
 {
-    const auto r = art.rectFor (name, fallback);
+    return placeOf (art.rectFor (name, fallback));
+}
+
+juce::Rectangle<int> EditorBase::placeOf (juce::Rectangle<float> r) const
+{
     const auto f = faceArea();
     const auto z = zoom();
     return {f.getX() + juce::roundToInt (r.getX() * z), f.getY() + juce::roundToInt (r.getY() * z),

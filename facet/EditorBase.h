@@ -77,6 +77,8 @@ public:
 
     juce::Rectangle<int> faceArea() const;
     float zoom() const;
+    // A design rectangle on the window, each of its numbers rounded: where a child goes.
+    juce::Rectangle<int> placeOf (juce::Rectangle<float> design) const;
     juce::Rectangle<int> placeOf (const juce::String& name, juce::Rectangle<float> fallback) const;
     juce::Rectangle<int> contentArea() const;
     juce::Rectangle<int> logoArea() const;
@@ -89,16 +91,13 @@ public:
     LogoBadge& getLogoBadge() noexcept { return logo; }
     int getDesignWidth() const noexcept { return designWidth; }
     int getDesignHeight() const noexcept { return designHeight; }
-    const ProductInfo& getProductInfo() const noexcept { return product; }
+
+    // The editor's share of the art, which the product's face and widgets draw from.
+    ArtSet art;
 
 private:
     std::unique_ptr<AboutPanel> aboutPanel;
     std::shared_ptr<ArtStoreCache> artCache;
-
-public:
-    ArtSet art;
-
-private:
     LogoBadge logo;
     LookAndFeel lookAndFeel;
     int designWidth = 0;

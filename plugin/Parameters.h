@@ -33,11 +33,13 @@ constexpr std::array<const char*, count> bandsThen (const char* BandSpec::*field
     return texts;
 }
 
+/** The stereo parameter's choices, by its index (StereoMode's order), as hosts show them. Saved
+    projects store the index. */
+inline constexpr std::array<const char*, 3> stereoChoices {"Both", "Mid", "Side"};
+
 /** Saved projects and automation refer to these; never rename them. */
 inline constexpr std::array<const char*, count> ids = bandsThen (&BandSpec::id, "stereo", "bypass");
 inline constexpr std::array<const char*, count> names = bandsThen (&BandSpec::name, "Stereo", "Bypass");
-/** The stereo parameter's choices, in the order of StereoMode. */
-inline constexpr std::array<const char*, 3> stereoChoices {"Both", "Mid", "Side"};
 inline constexpr int versionHint = 1;
 inline constexpr float minDecibels = -3.0f;
 inline constexpr float maxDecibels = 3.0f;

@@ -1,11 +1,10 @@
 #include "StateReader.h"
 
 #include "Parameters.h"
+#include "StoredNumber.h"
+#include "XmlNesting.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <string>
 #include <string_view>
 
 namespace vantorel
@@ -14,280 +13,28 @@ namespace
 {
 constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
 
-// The framework's XML reader takes more than linear time on two things, of which a block of
-// ours holds little: each escape in an attribute value appends one character to the value,
-// copying all of it; and each element or attribute name new to the process is inserted
-// into a sorted array of names that the whole process shares. Each name comes with a '<'
-// or an '=', so their count bounds it; ours hold no escapes and 26 of those.
-constexpr std::ptrdiff_t mostEscapes = 64;
-constexpr std::ptrdiff_t mostNames = 1024;
-
-constexpr int refused = std::numeric_limits<int>::max();
-
-/** True when "<?" appears anywhere after the optional leading "<?...?>" prolog. */
+/** True when "<?" appears anywhere after the optional leading "<?...?>" prolog: the
+    framework's reader never returns from an instruction inside an element. */
 bool holdsLaterProcessingInstruction (std::string_view text)
 {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+    auto start = text.find_first_not_of (" \t\n\v\f\r");
 
-    while (p < end && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) *p))
-        ++p;
-
-    if (end - p >= 2 && p[0] == '<' && p[1] == '?')
+    if (start != std::string_view::npos && text.compare (start, 2, "<?") == 0)
     {
-        p += 2;
-        while (end - p >= 2 && !(p[0] == '?' && p[1] == '>'))
-            ++p;
-        p = juce::jmin (p + 2, end);
+        const auto close = text.find ("?>", start + 2);
+        start = close == std::string_view::npos ? text.size() : close + 2;
     }
 
-    for (; end - p >= 2; ++p)
-        if (p[0] == '<' && p[1] == '?')
-            return true;
-
-    return false;
-}
-
-bool isNameCharacter (char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
-           c == '.' || c == '-';
-}
-
-/** Past the escape at p (its '&') as the framework's reader reads it: one of XML's five
-    named ones in any case, or a character by its number. nullptr for anything else, which
-    the reader takes as a document type's entity, or as no character at all. */
-const char* pastEscape (const char* p, const char* end)
-{
-    const std::string_view rest (p + 1, (size_t) (end - p - 1));
-
-    for (const std::string_view name : {"amp;", "quot;", "apos;", "lt;", "gt;"})
-        if (rest.size() >= name.size() &&
-            std::equal (name.begin(), name.end(), rest.begin(),
-                        [] (char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
-            return p + 1 + name.size();
-
-    if (rest.empty() || rest[0] != '#')
-        return nullptr;
-
-    // The reader takes up to 8 hexadecimal or 12 decimal digits.
-    const bool hexadecimal = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
-    const size_t first = hexadecimal ? 2 : 1;
-    const size_t longest = hexadecimal ? 8 : 12;
-    size_t i = first;
-    juce::int64 code = 0;
-
-    for (; i < rest.size() && i - first < longest; ++i)
-    {
-        const auto c = rest[i];
-        const int digit = hexadecimal
-                              ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c)
-                              : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (digit < 0)
-            break;
-        code = code * (hexadecimal ? 16 : 10) + digit;
-    }
-
-    const bool isCharacter = code > 0 && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
-
-    if (i == first || i == rest.size() || rest[i] != ';' || !isCharacter)
-        return nullptr;
-
-    return p + 1 + i + 1;
-}
-
-/** How many levels deep the framework's XML reader would go into this text, or more; or
-    `refused` where its escapes are not the XML ones. The reader recurses once per level,
-    so a block nested some thousands deep overflows the stack. The scan reads tags as the
-    reader does, so that a "/>" or "</" inside a quoted value hides no level. Wherever the
-    text leaves the plain form of our own blocks and of hand-written ones (at a CDATA
-    section or unusual spacing, say) the scan cannot be sure what the reader makes of it,
-    and counts every '<' still ahead as one more level. */
-int nestingDepth (std::string_view text)
-{
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    int depth = 0;
-    int deepest = 0;
-
-    const auto at = [&] (std::string_view word)
-    { return end - p >= (std::ptrdiff_t) word.size() && std::equal (word.begin(), word.end(), p); };
-    // Past an opening word (at p) and the first closing word after it, as the reader does.
-    const auto skipPast = [&] (std::string_view opening, std::string_view closing)
-    {
-        const auto* found = std::search (p + opening.size(), end, closing.begin(), closing.end());
-        if (found == end)
-            return false;
-        p = found + closing.size();
-        return true;
-    };
-    const auto skipSpace = [&]
-    {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
-            ++p;
-    };
-    const auto skipName = [&]
-    {
-        const auto* start = p;
-        while (p < end && isNameCharacter (*p))
-            ++p;
-        return p != start;
-    };
-    const auto anyDepthAhead = [&] { return std::max (deepest, depth + (int) std::count (p, end, '<')); };
-
-    skipSpace();
-    if (at ("<?") && !skipPast ("<?", "?>"))
-        return anyDepthAhead();
-
-    for (;;)
-    {
-        if (depth > 0) // the text of an element
-        {
-            p = std::find_if (p, end, [] (char c) { return c == '<' || c == '&'; });
-
-            if (p != end && *p == '&')
-            {
-                p = pastEscape (p, end);
-                if (p == nullptr)
-                    return refused;
-                continue;
-            }
-        }
-        else
-        {
-            skipSpace();
-        }
-
-        if (p == end)
-            return deepest;
-
-        if (at ("<!--"))
-        {
-            if (!skipPast ("<!--", "-->"))
-                return anyDepthAhead();
-            continue;
-        }
-
-        if (depth > 0 && at ("</"))
-        {
-            p = std::find (p, end, '>');
-            if (p == end)
-                return anyDepthAhead();
-            ++p;
-            if (--depth == 0)
-                return deepest; // the reader stops after the root
-            continue;
-        }
-
-        if (!at ("<") || end - p < 2 || !isNameCharacter (p[1]))
-            return anyDepthAhead();
-
-        ++p;
-        skipName();
-        deepest = std::max (deepest, ++depth);
-
-        for (;;) // the attributes, up to the end of the tag
-        {
-            skipSpace();
-
-            if (at ("/>"))
-            {
-                p += 2;
-                if (--depth == 0)
-                    return deepest;
-                break;
-            }
-
-            if (at (">"))
-            {
-                ++p;
-                break;
-            }
-
-            if (!skipName())
-                return anyDepthAhead();
-            skipSpace();
-            if (!at ("="))
-                return anyDepthAhead();
-            ++p;
-            skipSpace();
-            if (!at ("\"") && !at ("'"))
-                return anyDepthAhead();
-
-            const char quote = *p++;
-
-            for (;;) // the value, its escapes read past
-            {
-                p = std::find_if (p, end, [quote] (char c) { return c == quote || c == '&'; });
-                if (p == end)
-                    return anyDepthAhead();
-                if (*p == quote)
-                    break;
-                p = pastEscape (p, end);
-                if (p == nullptr)
-                    return refused;
-            }
-
-            ++p;
-        }
-    }
+    return start < text.size() && text.find ("<?", start) != std::string_view::npos;
 }
 
 /** True when the framework's XML reader may be handed the text: see readStateXml. */
 bool readsSafely (std::string_view text)
 {
-    const auto count = [text] (char c) { return std::count (text.begin(), text.end(), c); };
-
     // A document type can define entities that the reader expands into elements the text
     // does not show. Ours have none.
-    return count ('&') <= mostEscapes && count ('<') + count ('=') <= mostNames &&
-           text.find ("<!DOCTYPE") == std::string_view::npos && !holdsLaterProcessingInstruction (text) &&
-           nestingDepth (text) <= deepestStateNesting;
-}
-
-/** Reads a stored value text as juce::String::getDoubleValue does, except that an exponent
-    too long for an int (which JUCE's parser overflows) reads as the largest one it takes,
-    so the value comes out as infinity or zero, as it should. In one pass: a value may be as
-    long as the block. */
-double readStoredNumber (const juce::String& text)
-{
-    // JUCE gathers an exponent's digits in an int; past nine (after leading zeros) they
-    // may overflow it, and any nine already mean infinity or zero.
-    constexpr size_t longestExponent = 9;
-    const std::string_view in (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    const auto isDigit = [&in] (size_t i) { return i < in.size() && in[i] >= '0' && in[i] <= '9'; };
-    std::string safe;
-    size_t copied = 0; // how much of `in` is already in `safe`
-
-    for (size_t i = 0; i < in.size(); ++i)
-    {
-        if (in[i] != 'e' && in[i] != 'E')
-            continue;
-
-        auto digits = i + 1;
-        if (digits < in.size() && (in[digits] == '-' || in[digits] == '+'))
-            ++digits;
-        while (digits < in.size() && in[digits] == '0')
-            ++digits;
-
-        auto last = digits;
-        while (isDigit (last))
-            ++last;
-
-        if (last - digits > longestExponent)
-        {
-            safe.append (in, copied, digits - copied).append (longestExponent, '9');
-            copied = last;
-        }
-
-        i = last - 1;
-    }
-
-    if (copied == 0)
-        return text.getDoubleValue();
-
-    safe.append (in, copied);
-    return juce::String::fromUTF8 (safe.data(), (int) safe.size()).getDoubleValue();
+    return text.find ("<!DOCTYPE") == std::string_view::npos && !holdsLaterProcessingInstruction (text) &&
+           xmlNestingDepth (text) <= deepestStateNesting;
 }
 
 /** The block's "PARAM" child for a parameter, the first if it lists it twice. */

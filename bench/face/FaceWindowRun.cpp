@@ -95,15 +95,15 @@ struct PlainWindow final : juce::Component, juce::Timer
 // The face's reel and glass regions on a window of this size.
 std::vector<juce::Rectangle<int>> busiestRegions (int width, int height)
 {
-    const auto s = (float) width / 520.0f;
+    const auto s = (float) width / (float) vantorel::art::designWidth;
     const auto toWindow = [&] (juce::Rectangle<float> design) {
         return (design * s).getSmallestIntegerContainer().getIntersection ({0, 0, width, height});
     };
 
     using vantorelui::ReelMotion;
-    return {toWindow (ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelLeft"))
-                          .getUnion (ReelMotion::reelRegion (vantorelui::layout::builtIn ("reelRight")))),
-            toWindow (vantorelui::WindowGlow::glowRegion (vantorelui::layout::builtIn ("window")))};
+    const auto layout = vantorelui::builtInLayout();
+    return {toWindow (ReelMotion::reelRegion (layout.reelLeft).getUnion (ReelMotion::reelRegion (layout.reelRight))),
+            toWindow (vantorelui::WindowGlow::glowRegion (layout.window))};
 }
 
 // A host's transport: where the next block starts, moving only while playing.

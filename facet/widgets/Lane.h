@@ -29,7 +29,6 @@ public:
     float getValue() const noexcept { return value; }
 
     void setBipolar (bool shouldBeBipolar);
-    bool isBipolar() const noexcept { return bipolar; }
     void setFillColour (juce::Colour colour);
 
     // An index outside 0..3 is ignored.

@@ -58,19 +58,25 @@ TEST (ArtFiles, LayoutIsTheFileTheBuiltInPlacesCameFrom)
     const auto layout = art["layout"];
     ASSERT_TRUE (layout.isObject());
     std::set<std::string> builtInKeys;
-    for (const auto& place : vantorel::art::places)
-    {
-        builtInKeys.insert (place.name);
-        const auto* rect = layout[place.name].getArray();
-        ASSERT_NE (rect, nullptr) << place.name;
-        ASSERT_EQ (rect->size(), 4) << place.name;
-        const double builtIn[] = {place.x, place.y, place.width, place.height};
-        for (int i = 0; i < 4; ++i)
+    vantorel::art::layout.map (
+        [&] (const char* key, const vantorel::art::Place& place)
         {
-            EXPECT_TRUE (rect->getReference (i).isDouble() || rect->getReference (i).isInt()) << place.name;
-            EXPECT_EQ ((double) rect->getReference (i), builtIn[i]) << place.name << "[" << i << "]";
-        }
-    }
+            builtInKeys.insert (key);
+            const auto* rect = layout[key].getArray();
+            if (rect == nullptr || rect->size() != 4)
+            {
+                ADD_FAILURE() << key << " is not four numbers";
+                return 0;
+            }
+
+            const double builtIn[] = {place.x, place.y, place.width, place.height};
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_TRUE (rect->getReference (i).isDouble() || rect->getReference (i).isInt()) << key;
+                EXPECT_EQ ((double) rect->getReference (i), builtIn[i]) << key << "[" << i << "]";
+            }
+            return 0;
+        });
 
     std::set<std::string> fileKeys;
     for (const auto& member : layout.getDynamicObject()->getProperties())

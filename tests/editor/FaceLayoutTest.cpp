@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <iterator>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,12 +17,7 @@ using namespace face::test;
 using vantorel::numBands;
 
 // The art's rectangles, in design pixels: art.json's, as the face has them built in.
-juce::Rectangle<float> designOf (const juce::String& key)
-{
-    const auto r = vantorelui::layout::builtIn (key);
-    EXPECT_FALSE (r.isEmpty()) << key;
-    return r;
-}
+const auto design = vantorelui::builtInLayout();
 
 struct Window
 {
@@ -32,9 +26,8 @@ struct Window
     float scale;
 };
 
-juce::Rectangle<int> rounded (const Window& w, const juce::String& key)
+juce::Rectangle<int> rounded (const Window& w, juce::Rectangle<float> r)
 {
-    const auto r = designOf (key);
     return {w.origin.x + juce::roundToInt (r.getX() * w.scale), w.origin.y + juce::roundToInt (r.getY() * w.scale),
             juce::roundToInt (r.getWidth() * w.scale), juce::roundToInt (r.getHeight() * w.scale)};
 }
@@ -55,7 +48,7 @@ TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
     for (int i = 0; i < numBands; ++i)
     {
         SCOPED_TRACE (i);
-        const auto travel = rounded (w, "travel" + juce::String (i));
+        const auto travel = rounded (w, design.travel[(size_t) i]);
         const auto d = juce::jmin (travel.getWidth() / 2, 12);
         auto& fader = editor.getFader (i);
         EXPECT_EQ (travel.withTop (travel.getY() - d).withBottom (travel.getBottom() + d), fader.getBounds());
@@ -66,20 +59,19 @@ TEST_P (ArtFaceLayout, EveryChildSitsOnItsKeysRoundedRectangle)
         EXPECT_TRUE (fader.isDrawnByFace());
     }
     for (int i = 0; i < numBands; ++i)
-        EXPECT_FLOAT_EQ (w.scale * designOf ("cap" + juce::String (i)).getHeight() * 0.35f,
-                         editor.getFader (i).getGrabRadius())
+        EXPECT_FLOAT_EQ (w.scale * design.cap[(size_t) i].getHeight() * 0.35f, editor.getFader (i).getGrabRadius())
             << i;
 
     auto& selector = editor.getStereoSelector();
-    const auto hit = rounded (w, "selectorHit");
+    const auto hit = rounded (w, design.selectorHit);
     EXPECT_EQ (hit, selector.getBounds());
-    EXPECT_EQ (rounded (w, "knob"), selector.getKnob().getBounds() + hit.getPosition());
-    const char* words[] = {"wordBoth", "wordMid", "wordSide"};
+    EXPECT_EQ (rounded (w, design.knob), selector.getKnob().getBounds() + hit.getPosition());
+    const juce::Rectangle<float> words[] = {design.wordBoth, design.wordMid, design.wordSide};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ (rounded (w, words[i]).expanded (3), selector.wordArea (i) + hit.getPosition()) << words[i];
+        EXPECT_EQ (rounded (w, words[i]).expanded (3), selector.wordArea (i) + hit.getPosition()) << i;
 
-    EXPECT_EQ (rounded (w, "onHit"), editor.getOnButton().getBounds());
-    EXPECT_EQ (rounded (w, "ejectButton"), editor.getEjectButton().getBounds());
+    EXPECT_EQ (rounded (w, design.onHit), editor.getOnButton().getBounds());
+    EXPECT_EQ (rounded (w, design.ejectButton), editor.getEjectButton().getBounds());
     EXPECT_TRUE (editor.getEjectButton().isVisible());
     EXPECT_TRUE (editor.isAnimating());
 }
@@ -89,37 +81,6 @@ INSTANTIATE_TEST_SUITE_P (Windows, ArtFaceLayout,
                                              Window {1040, 600, {145, 0}, 750.0f / 520.0f}),
                           [] (const auto& param)
                           { return std::to_string (param.param.width) + "x" + std::to_string (param.param.height); });
-
-// A misspelt key would be silently ignored by the face: each key of the art's layout is one the face
-// reads, one the editor base reads, or one carried in the file for reference.
-TEST (ArtFace, ReadsEveryKeyOfItsLayout)
-{
-    using namespace vantorelui::layout;
-    const auto readByFace = [] (std::string_view key)
-    {
-        for (const auto name : namedPlaces)
-            if (key == name)
-                return true;
-        for (const auto prefix : bandPlaces)
-            for (int band = 0; band < numBands; ++band)
-                if (isIndexed (key, prefix, band))
-                    return true;
-        return false;
-    };
-
-    int size = 0;
-    const auto* text = VantorelArt::getNamedResource ("art_json", size);
-    ASSERT_NE (nullptr, text);
-    const auto layout = juce::JSON::parse (juce::String::fromUTF8 (text, size))["layout"];
-    ASSERT_NE (nullptr, layout.getDynamicObject());
-    for (const auto& member : layout.getDynamicObject()->getProperties())
-    {
-        const auto key = member.name.toString().toStdString();
-        EXPECT_TRUE (readByFace (key) || key == "content" || key == "logo" || key == "reelLeftCentre" ||
-                     key == "reelRightCentre")
-            << key;
-    }
-}
 
 // The embedded art with another art.json in its place. The art cache knows a source by its list of
 // names, so keep this alive as long as an editor on it.
@@ -225,6 +186,36 @@ TEST (ArtFace, KeepsItsShapeWhenTheLayoutLacksOrBreaksKeys)
         EXPECT_EQ (expected.radii, look.radii);
         EXPECT_EQ (0, patchDifference (expected.picture, expected.picture.getBounds(), look.picture, {}));
     }
+}
+
+// The face takes its places from the art it is handed, not only from the ones built in.
+TEST (ArtFace, PlacesItsControlsWhereTheArtsLayoutHasThem)
+{
+    int size = 0;
+    const auto* embedded = VantorelArt::getNamedResource ("art_json", size);
+    ASSERT_NE (nullptr, embedded);
+    auto file = juce::JSON::parse (juce::String::fromUTF8 (embedded, size));
+    auto* layout = file["layout"].getDynamicObject();
+    ASSERT_NE (nullptr, layout);
+    const auto moved = [] (juce::Rectangle<float> r) { return r.translated (-40.0f, -60.0f); };
+    const auto set = [layout] (const char* key, juce::Rectangle<float> r) {
+        layout->setProperty (key, juce::Array<juce::var> {r.getX(), r.getY(), r.getWidth(), r.getHeight()});
+    };
+    set ("onHit", moved (design.onHit));
+    set ("travel2", moved (design.travel[2]));
+    set ("cap5", design.cap[5].withHeight (10.0f));
+
+    const ArtWithLayoutFile art (file);
+    VantorelProcessor processor;
+    VantorelEditor editor (processor, art.source);
+    editor.setSize (520, 416);
+    ASSERT_TRUE (editor.hasArtFace());
+
+    const auto at1x = [] (juce::Rectangle<float> r) { return r.toNearestInt(); };
+    EXPECT_EQ (at1x (moved (design.onHit)), editor.getOnButton().getBounds());
+    EXPECT_EQ (at1x (moved (design.travel[2])).getX(), editor.getFader (2).getX());
+    EXPECT_FLOAT_EQ (10.0f * 0.35f, editor.getFader (5).getGrabRadius());
+    EXPECT_EQ (at1x (design.ejectButton), editor.getEjectButton().getBounds());
 }
 
 TEST (ArtFace, ZOrderIsFadersSelectorOnEjectOverTheBadge)

@@ -266,7 +266,7 @@ class BareBase : public facet::EditorBase
 {
 public:
     BareBase (juce::AudioProcessor& p, const facet::ArtSource& source)
-        : facet::EditorBase (p, source, VantorelEditor::designWidth, VantorelEditor::designHeight,
+        : facet::EditorBase (p, source, vantorel::art::designWidth, vantorel::art::designHeight,
                              VantorelEditor::productInfo())
     {
         setInitialSize();

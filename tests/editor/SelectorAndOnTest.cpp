@@ -15,8 +15,8 @@ class SelectorMouse : public ::testing::Test
 protected:
     OpenFace face;
     VantorelEditor& editor = *face.editor;
-    vantorelui::Selector& selector = editor.getStereoSelector();
-    vantorelui::Selector::Knob& knob = selector.getKnob();
+    vantorelui::StereoSelector& selector = editor.getStereoSelector();
+    vantorelui::StereoSelector::Knob& knob = selector.getKnob();
     Mouse mouse {editor};
 
     juce::Point<float> knobCentre() const

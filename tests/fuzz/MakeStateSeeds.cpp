@@ -100,9 +100,9 @@ int main (int argc, char** argv)
     write ("count_top_bit", withHeader (0x21324356, 0x80000010u));
     write ("count_too_long", withHeader (0x21324356, 0x7fffffffu));
     write ("text_garbage", bytes ({0x56, 0x43, 0x32, 0x21, 6, 0, 0, 0, '<', 'S', 'T', 0xff, '>', 0}));
-    // Deep enough to overflow the XML reader's stack under the sanitizers, had it been let in.
+    // As deep as a block of the largest size that is read can nest.
     write ("nested_deep", fromText ("<STATE><PARAM id=\"weight\" value=\"-1.5\"/>" +
-                                    juce::String::repeatedString ("<a>", 10000) + "</STATE>"));
+                                    juce::String::repeatedString ("<a>", 5000) + "</STATE>"));
     // A later version's block: more nested inside the root, with escapes in its names.
     write ("later_version",
            fromXml (R"(<STATE><FACE size="2"/><PRESET name="Rock &amp; Roll &#x263A;">)"

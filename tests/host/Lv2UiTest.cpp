@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 using namespace std::chrono_literals;
 
@@ -26,16 +25,16 @@ struct Rect
 };
 
 // A place of the art's layout on a face of this size, as the editor fits the design in its window.
-Rect onFace (const char* name, int faceWidth, int faceHeight)
+Rect onFace (const vantorel::art::Place& place, int faceWidth, int faceHeight)
 {
-    const auto* place = std::find_if (std::begin (vantorel::art::places), std::end (vantorel::art::places),
-                                      [name] (const auto& p) { return std::strcmp (p.name, name) == 0; });
     const double k =
         std::min ((double) faceWidth / vantorel::art::designWidth, (double) faceHeight / vantorel::art::designHeight);
     const double fx = (faceWidth - k * vantorel::art::designWidth) / 2.0;
     const double fy = (faceHeight - k * vantorel::art::designHeight) / 2.0;
-    return {(int) (fx + place->x * k), (int) (fy + place->y * k), (int) (place->width * k), (int) (place->height * k)};
+    return {(int) (fx + place.x * k), (int) (fy + place.y * k), (int) (place.width * k), (int) (place.height * k)};
 }
+
+const auto& layout = vantorel::art::layout;
 
 std::vector<Lv2UiHost::Call> writesTo (const std::vector<Lv2UiHost::Call>& calls, uint32_t port)
 {
@@ -65,7 +64,7 @@ protected:
         return host.faceSize (width, height);
     }
 
-    Rect place (const char* name) const { return onFace (name, width, height); }
+    Rect place (const vantorel::art::Place& p) const { return onFace (p, width, height); }
 
     void clickAt (int x, int y)
     {
@@ -136,7 +135,7 @@ TEST_P (FaderDragTest, WritesTheBandsPortInDecibels)
     ASSERT_TRUE (openFace (offer));
 
     const int band = 2;
-    const auto travel = place (("travel" + std::to_string (band)).c_str());
+    const auto travel = place (layout.travel[(size_t) band]);
     const int x = travel.x + travel.width / 2, y = travel.y + travel.height / 8;
     host.calls.clear();
     host.press (x, y);
@@ -200,21 +199,22 @@ TEST_F (Lv2UiTest, PortEventsMoveTheFaceWithoutEcho)
 
     struct Case
     {
-        const char* place;
+        const char* name;
+        vantorel::art::Place place;
         uint32_t port;
         float moved, rest;
         std::chrono::milliseconds settle;
     };
     const Case cases[] = {
-        {"travel1", firstBandPort + 1, 3.0f, 0.0f, 300ms},
-        {"travel5", firstBandPort + 5, -2.5f, 0.0f, 300ms},
-        {"onButton", enabledPort, 0.0f, 1.0f, 600ms},
-        {"pointer", stereoPort, 2.0f, 0.0f, 1500ms},
+        {"body", layout.travel[1], firstBandPort + 1, 3.0f, 0.0f, 300ms},
+        {"air", layout.travel[5], firstBandPort + 5, -2.5f, 0.0f, 300ms},
+        {"on", layout.onButton, enabledPort, 0.0f, 1.0f, 600ms},
+        {"stereo", layout.pointer, stereoPort, 2.0f, 0.0f, 1500ms},
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.place);
+        SCOPED_TRACE (c.name);
         host.calls.clear();
         const auto before = grab (place (c.place));
         host.portEvent (c.port, c.moved);
@@ -231,7 +231,7 @@ TEST_F (Lv2UiTest, PortEventsMoveTheFaceWithoutEcho)
 TEST_F (Lv2UiTest, OnSwitchWritesEnabledNotBypass)
 {
     ASSERT_TRUE (openFace());
-    const auto on = place ("onHit");
+    const auto on = place (layout.onHit);
     host.calls.clear();
     clickAt (on.x + on.width / 2, on.y + on.height / 2);
 
@@ -248,8 +248,8 @@ TEST_F (Lv2UiTest, OnSwitchWritesEnabledNotBypass)
 TEST_F (Lv2UiTest, ReelsAndGlassFollowTheOutputPorts)
 {
     ASSERT_TRUE (openFace());
-    const auto reel = place ("reelLeft");
-    const auto glass = place ("window");
+    const auto reel = place (layout.reelLeft);
+    const auto glass = place (layout.window);
     const auto reelAtRest = grab (reel);
     const auto glassAtRest = grab (glass);
 

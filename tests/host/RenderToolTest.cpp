@@ -733,7 +733,7 @@ protected:
 
         // Nested far deeper than any state of ours: JUCE's XML reader would recurse into it
         // until the stack runs out.
-        const auto deep = "<STATE>" + juce::String::repeatedString ("<a>", 50000) + "</STATE>";
+        const auto deep = "<STATE>" + juce::String::repeatedString ("<a>", vantorel::maxStateBytes / 4) + "</STATE>";
         juce::MemoryOutputStream deepBlock;
         deepBlock.write ("VC2!", 4);
         deepBlock.writeInt ((int) deep.getNumBytesAsUTF8());

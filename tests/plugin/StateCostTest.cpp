@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -47,28 +48,43 @@ TEST (StateCost, RestoringTakesWorkInProportionToTheBlock)
     // Each fills a block to nearly the largest that is read, and each is read: the whole
     // way through the reader, the framework's XML reader and the number reader.
     constexpr auto room = vantorel::maxStateBytes - 200;
-    const auto run = [] (const char* piece) { return juce::String::repeatedString (piece, room); };
+    const auto run = [] (const char* piece, int length)
+    { return juce::String::repeatedString (piece, length / (int) std::strlen (piece)); };
+    // Reading the text makes a few copies of it; growing a value a few bytes at a time, as a
+    // reader appending one character at a time does, would come to thousands of times the block.
+    constexpr std::size_t linear = 32;
+    // Each escape that the reader appends to a value copies the value so far: the escapes
+    // that fit behind a long value cost the block times a few hundred, and no more.
+    constexpr std::size_t escapes = 1024;
+    // Each attribute name new to the process joins the framework's shared pool of names.
+    juce::String newNames;
+    for (int i = 0; newNames.length() < room - 20; ++i)
+        newNames << "<a n" << i << "='' />";
+
     struct Case
     {
         const char* what;
         juce::String xml;
         float weight;
+        std::size_t timesTheBlock;
     };
     const Case cases[] = {
-        {"a value of a quarter of a million digits",
-         "<STATE><PARAM id=\"weight\" value=\"2." + run ("0") + "\"/></STATE>", 2.0f},
-        {"an exponent as long", "<STATE><PARAM id=\"weight\" value=\"1e" + run ("1") + "\"/></STATE>", 3.0f},
-        {"as many escapes as are read, late in a long value",
-         "<STATE><PARAM id=\"weight\" value=\"-1." + run ("0").dropLastCharacters (400) +
-             juce::String::repeatedString ("&amp;", 64) + "\"/></STATE>",
-         -1.0f},
-        {"text inside a parameter", "<STATE><PARAM id=\"weight\" value=\"1.5\">" + run ("x") + "</PARAM></STATE>",
-         1.5f},
+        {"a value as long as the block", "<STATE><PARAM id=\"weight\" value=\"2." + run ("0", room) + "\"/></STATE>",
+         2.0f, linear},
+        {"an exponent as long", "<STATE><PARAM id=\"weight\" value=\"1e" + run ("1", room) + "\"/></STATE>", 3.0f,
+         linear},
+        {"text inside a parameter", "<STATE><PARAM id=\"weight\" value=\"1.5\">" + run ("x", room) + "</PARAM></STATE>",
+         1.5f, linear},
         {"a later version's long name around a parameter",
-         "<STATE><PRESET name=\"" + run ("n") +
+         "<STATE><PRESET name=\"" + run ("n", room) +
              "\"><PARAM id=\"weight\" value=\"-3\"/></PRESET>"
              "<PARAM id=\"weight\" value=\"0.5\"/></STATE>",
-         0.5f},
+         0.5f, linear},
+        {"as many new names as fit", "<STATE><PARAM id=\"weight\" value=\"0.25\"/>" + newNames + "</STATE>", 0.25f,
+         linear},
+        {"as many escapes as fit, late in a long value",
+         "<STATE><PARAM id=\"weight\" value=\"-1." + run ("0", room / 2) + run ("&amp;", room / 2) + "\"/></STATE>",
+         -1.0f, escapes},
     };
 
     for (const auto& c : cases)
@@ -83,11 +99,7 @@ TEST (StateCost, RestoringTakesWorkInProportionToTheBlock)
         counting = false;
 
         EXPECT_EQ (getPlain (processor, "weight"), c.weight) << c.what << ": the block was not read";
-        // Reading the text makes a few copies of it, and each escape that the reader appends
-        // to a value may copy the value once more; growing a value a few bytes at a time, as
-        // a reader appending one character at a time does, comes to some ten thousand times
-        // the block.
-        EXPECT_LT (bytesAllocated, 32 * block.getSize()) << c.what;
+        EXPECT_LT (bytesAllocated, c.timesTheBlock * block.getSize()) << c.what;
     }
 }
 } // namespace

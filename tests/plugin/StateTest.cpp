@@ -187,11 +187,6 @@ TEST (State, UnreadableBlocksLeaveEveryParameterAlone)
         {"character number of a surrogate", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#xd800;\"/></STATE>")},
         {"character number past Unicode", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#1114112;\"/></STATE>")},
         {"character number with no digits", rawBytes ("<STATE><PARAM id=\"weight\" value=\"2&#x;\"/></STATE>")},
-        // Its time grows with escapes times a value's length, and with new names times the
-        // names the process holds: no block of ours comes near either count.
-        {"more escapes than are read", binaryOf ("<STATE><PARAM id=\"weight\" value=\"2" +
-                                                 juce::String::repeatedString ("&amp;", 65) + "\"/></STATE>")},
-        {"more names than are read", nested (1100, "<a/>")},
         {"larger than is read", ofSize (maxStateBytes + 1)},
     };
 

@@ -50,7 +50,7 @@ struct State
     bool aboutPanel = false;         // the about panel open over the face
     float outputLevel = 0.0f;        // the level the window's glow follows, once it has settled there
     double secondsAfterEject = -1.0; // when not negative: eject pressed this long before the picture
-    int width = VantorelEditor::designWidth, height = VantorelEditor::designHeight;
+    int width = vantorel::art::designWidth, height = vantorel::art::designHeight;
     int scales = 3;                    // pictures at 1x to this
     juce::Rectangle<float> closeUp {}; // a region of the design also written on its own
 };
@@ -130,7 +130,7 @@ std::deque<State> faceStates()
         state.drawn = true;
         state.width = width;
         state.height = height;
-        state.scales = width == VantorelEditor::designWidth ? 3 : 1;
+        state.scales = width == vantorel::art::designWidth ? 3 : 1;
     }
 
     return states;
@@ -251,7 +251,7 @@ class BareBase : public facet::EditorBase
 {
 public:
     BareBase (juce::AudioProcessor& p, const facet::ArtSource& source)
-        : facet::EditorBase (p, source, VantorelEditor::designWidth, VantorelEditor::designHeight,
+        : facet::EditorBase (p, source, vantorel::art::designWidth, vantorel::art::designHeight,
                              VantorelEditor::productInfo())
     {
         setInitialSize();
@@ -363,7 +363,7 @@ int main (int argc, char* argv[])
     {
         VantorelProcessor processor;
         BareBase base (processor, panelLess.source);
-        base.setSize (VantorelEditor::designWidth, VantorelEditor::designHeight);
+        base.setSize (vantorel::art::designWidth, vantorel::art::designHeight);
         if (!writePictures (base, base.getLocalBounds(), folder, "drawn-header", 1))
             return cannotWrite();
     }

@@ -87,6 +87,15 @@ int parseWord (const std::string& option, const std::string& text, const std::ve
     fail ("--" + option + " takes " + choices + ", not \"" + text + "\"");
 }
 
+// The stereo parameter's choices as the options spell them: "both", "mid", "side".
+std::vector<std::string> stereoWords()
+{
+    std::vector<std::string> words;
+    for (const juce::String choice : params::stereoChoices)
+        words.push_back (choice.toLowerCase().toStdString());
+    return words;
+}
+
 WordLength parseBits (const std::string& text)
 {
     const WordLength lengths[] = {WordLength::int16, WordLength::int24, WordLength::int32, WordLength::float32};
@@ -212,9 +221,8 @@ private:
         if (const int band = bandIndexFor (name); band >= 0)
             settings.push_back (parameterSetting (vantorel::bandTable[(size_t) band].id, parseDecibels (name, value)));
         else if (name == stereoOption)
-            settings.push_back (
-                parameterSetting (params::ids[params::stereo],
-                                  (float) parseWord (name, value, {"both", "mid", "side"}, "both, mid or side")));
+            settings.push_back (parameterSetting (params::ids[params::stereo],
+                                                  (float) parseWord (name, value, stereoWords(), "both, mid or side")));
         else if (name == bypassOption)
             settings.push_back (parameterSetting (params::ids[params::bypass],
                                                   (float) parseWord (name, value, {"off", "on"}, "on or off")));

@@ -6,10 +6,10 @@
 
 #include <facet/Palette.h>
 #include <facet/widgets/ButtonGroup.h>
+#include <facet/widgets/ChoiceSwitch.h>
 #include <facet/widgets/Knob.h>
 #include <facet/widgets/Lamp.h>
 #include <facet/widgets/Lane.h>
-#include <facet/widgets/Selector.h>
 #include <facet/widgets/ValueWindow.h>
 
 #include <array>
@@ -38,7 +38,7 @@ public:
     ValueWindow window {"Drive"};
     Lane lane {"Balance"};
     Knob artKnob, plainKnob;
-    Selector selector {"Stereo", Selector::stepsOnClick};
+    ChoiceSwitch selector {"Stereo", ChoiceSwitch::stepsOnClick};
     ButtonGroup modes;
 };
 

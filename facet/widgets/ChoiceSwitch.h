@@ -8,7 +8,7 @@ namespace facet
 // A choice list drawn as a multi-position switch: frame k of the art's strip shows item k. In click mode 1 a
 // left click steps to the next item (wrapping) and a right click opens the list. Items, their ids and any
 // parameter binding are the owner's, through the usual ComboBox interface.
-class Selector : public juce::ComboBox
+class ChoiceSwitch : public juce::ComboBox
 {
 public:
     enum ClickMode
@@ -17,11 +17,10 @@ public:
         stepsOnClick = 1
     };
 
-    Selector (const juce::String& title, int clickMode);
+    ChoiceSwitch (const juce::String& title, int clickMode);
 
     void setArt (ArtSet* newArt, const juce::String& newPieceName);
     bool hasArt() const;
-    int getClickMode() const noexcept { return clickMode; }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -31,7 +30,7 @@ private:
     juce::String pieceName {"selector"};
     int clickMode = opensList;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Selector)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceSwitch)
 };
 
 } // namespace facet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FaceTexts.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace vantorelui
 // The Both / Mid / Side switch: a three-detent rotary knob with the three words around it. A click on the
 // knob steps Both → Mid → Side → Both; a click on a word goes straight to it; a drag turns through the
 // detents. In the art face the editor draws the pointer and this is only a hit area.
-class Selector : public juce::Component
+class StereoSelector : public juce::Component
 {
 public:
     class Knob : public juce::Slider
@@ -40,8 +42,8 @@ public:
         bool pressed = false;
     };
 
-    Selector (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
-    ~Selector() override;
+    StereoSelector (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId);
+    ~StereoSelector() override;
 
     // Run after the knob's value changes, whoever changed it.
     std::function<void()> onChange;
@@ -72,13 +74,13 @@ private:
     Knob knob;
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
     juce::RangedAudioParameter* parameter = nullptr;
-    const juce::StringArray words {"BOTH", "MID", "SIDE"};
+    const juce::StringArray words = texts::stereoWords();
     bool stereoAvailable = true;
     bool artLayout = false;
     juce::Rectangle<int> knobRect;
     std::array<juce::Rectangle<int>, 3> wordRects;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Selector)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoSelector)
 };
 
 } // namespace vantorelui

@@ -1,4 +1,4 @@
-#include "Selector.h"
+#include "StereoSelector.h"
 
 #include "FaceTexts.h"
 
@@ -25,32 +25,32 @@ float turnOf (int choice)
 
 // ---- knob ------------------------------------------------------------------------------------------
 
-Selector::Knob::Knob()
+StereoSelector::Knob::Knob()
     : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
 {
     setRotaryParameters (juce::degreesToRadians (300.0f), juce::degreesToRadians (420.0f), true);
     setMouseDragSensitivity (110);
 }
 
-int Selector::Knob::choice() const
+int StereoSelector::Knob::choice() const
 {
     return juce::jlimit (0, 2, juce::roundToInt (getValue()));
 }
 
-double Selector::Knob::proportionOfLengthToValue (double proportion)
+double StereoSelector::Knob::proportionOfLengthToValue (double proportion)
 {
     rawProportion = proportion;
     return proportion < 0.2 ? 0.0 : (proportion > 0.8 ? 2.0 : 1.0);
 }
 
-double Selector::Knob::valueToProportionOfLength (double value)
+double StereoSelector::Knob::valueToProportionOfLength (double value)
 {
     const auto r = juce::roundToInt (value);
     return r <= 0 ? 0.1 : (r < 2 ? 0.5 : 0.9);
 }
 
 // Only the round knob answers; the corners of its square belong to the words around it.
-bool Selector::Knob::hitTest (int x, int y)
+bool StereoSelector::Knob::hitTest (int x, int y)
 {
     const auto r = getLocalBounds().toFloat();
     const auto dx = ((float) x + 0.5f - r.getCentreX()) / juce::jmax (r.getWidth() * 0.5f, 1.0f);
@@ -59,13 +59,13 @@ bool Selector::Knob::hitTest (int x, int y)
 }
 
 // A disabled knob (a mono track) takes no press, so the pointer does not lean either.
-void Selector::Knob::mouseDown (const juce::MouseEvent& e)
+void StereoSelector::Knob::mouseDown (const juce::MouseEvent& e)
 {
     pressed = isEnabled();
     juce::Slider::mouseDown (e);
 }
 
-void Selector::Knob::mouseUp (const juce::MouseEvent& e)
+void StereoSelector::Knob::mouseUp (const juce::MouseEvent& e)
 {
     // The step lands before the slider ends its gesture, so a click reaches the host as one gesture.
     if (isEnabled() && e.mouseWasClicked() && !e.mods.isRightButtonDown())
@@ -75,7 +75,7 @@ void Selector::Knob::mouseUp (const juce::MouseEvent& e)
     pressed = false;
 }
 
-void Selector::Knob::paint (juce::Graphics& g)
+void StereoSelector::Knob::paint (juce::Graphics& g)
 {
     if (drawnByFace)
         return;
@@ -108,7 +108,7 @@ void Selector::Knob::paint (juce::Graphics& g)
 
 // ---- selector --------------------------------------------------------------------------------------
 
-Selector::Selector (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
+StereoSelector::StereoSelector (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterId)
     : helpText (texts::stereoHelp)
     , parameter (parameters.getParameter (parameterId))
 {
@@ -135,9 +135,9 @@ Selector::Selector (juce::AudioProcessorValueTreeState& parameters, const juce::
     facet::tagControlParameter (knob, parameter);
 }
 
-Selector::~Selector() = default;
+StereoSelector::~StereoSelector() = default;
 
-void Selector::setStereoAvailable (bool available)
+void StereoSelector::setStereoAvailable (bool available)
 {
     stereoAvailable = available;
     setEnabled (available);
@@ -150,7 +150,7 @@ void Selector::setStereoAvailable (bool available)
     knob.setTooltip (help);
 }
 
-void Selector::setArtLayout (juce::Rectangle<int> knobArea, const std::array<juce::Rectangle<int>, 3>& wordAreas)
+void StereoSelector::setArtLayout (juce::Rectangle<int> knobArea, const std::array<juce::Rectangle<int>, 3>& wordAreas)
 {
     artLayout = true;
     knobRect = knobArea;
@@ -160,7 +160,7 @@ void Selector::setArtLayout (juce::Rectangle<int> knobArea, const std::array<juc
     repaint();
 }
 
-void Selector::resized()
+void StereoSelector::resized()
 {
     if (artLayout)
     {
@@ -175,7 +175,7 @@ void Selector::resized()
                     c, c);
 }
 
-juce::Rectangle<int> Selector::wordArea (int index) const
+juce::Rectangle<int> StereoSelector::wordArea (int index) const
 {
     index = juce::jlimit (0, 2, index);
 
@@ -190,7 +190,7 @@ juce::Rectangle<int> Selector::wordArea (int index) const
     return {juce::roundToInt (x - 24.0f), juce::roundToInt (y - 9.0f), 48, 18};
 }
 
-float Selector::dragLean() const
+float StereoSelector::dragLean() const
 {
     if (!knob.isPressed())
         return 0.0f;
@@ -200,7 +200,7 @@ float Selector::dragLean() const
     return (float) juce::jlimit (-1.0, 1.0, (knob.rawProportion - (lo + hi) * 0.5) / ((hi - lo) * 0.5));
 }
 
-void Selector::choose (int index)
+void StereoSelector::choose (int index)
 {
     // A word click is one complete gesture for the host.
     if (parameter != nullptr)
@@ -212,7 +212,7 @@ void Selector::choose (int index)
         parameter->endChangeGesture();
 }
 
-void Selector::mouseDown (const juce::MouseEvent& e)
+void StereoSelector::mouseDown (const juce::MouseEvent& e)
 {
     if (!isEnabled())
         return;
@@ -227,7 +227,7 @@ void Selector::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void Selector::paint (juce::Graphics& g)
+void StereoSelector::paint (juce::Graphics& g)
 {
     if (artLayout)
         return;

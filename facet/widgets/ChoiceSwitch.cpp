@@ -1,18 +1,18 @@
-#include "Selector.h"
+#include "ChoiceSwitch.h"
 
 #include "../Palette.h"
 
 namespace facet
 {
 
-Selector::Selector (const juce::String& title, int mode)
+ChoiceSwitch::ChoiceSwitch (const juce::String& title, int mode)
     : clickMode (mode)
 {
     setTitle (title);
     setDescription (title);
 }
 
-void Selector::setArt (ArtSet* newArt, const juce::String& newPieceName)
+void ChoiceSwitch::setArt (ArtSet* newArt, const juce::String& newPieceName)
 {
     art = newArt;
     pieceName = newPieceName;
@@ -22,12 +22,12 @@ void Selector::setArt (ArtSet* newArt, const juce::String& newPieceName)
     repaint();
 }
 
-bool Selector::hasArt() const
+bool ChoiceSwitch::hasArt() const
 {
     return art != nullptr && art->piece (pieceName) != nullptr;
 }
 
-void Selector::paint (juce::Graphics& g)
+void ChoiceSwitch::paint (juce::Graphics& g)
 {
     if (hasArt())
     {
@@ -41,7 +41,7 @@ void Selector::paint (juce::Graphics& g)
     juce::ComboBox::paint (g);
 }
 
-void Selector::mouseDown (const juce::MouseEvent& e)
+void ChoiceSwitch::mouseDown (const juce::MouseEvent& e)
 {
     if (clickMode == stepsOnClick && isEnabled() && getNumItems() > 0)
     {

@@ -1,8 +1,8 @@
-// The selector: a combo box drawn as a multi-position switch, optionally stepping on a click.
+// The choice switch: a combo box drawn as a multi-position switch, optionally stepping on a click.
 #include "WidgetFixture.h"
 
 #include <facet/Palette.h>
-#include <facet/widgets/Selector.h>
+#include <facet/widgets/ChoiceSwitch.h>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@ namespace
 {
 
 // Counts the lists it would open; a real pop-up window needs a window manager the test display lacks.
-struct ListCountingSelector : Selector
+struct ListCountingSwitch : ChoiceSwitch
 {
-    using Selector::Selector;
+    using ChoiceSwitch::ChoiceSwitch;
     void showPopup() override { ++lists; }
     int lists = 0;
 };
@@ -31,14 +31,14 @@ struct ThreeWay
 
     void press (juce::ModifierKeys mods) { selector.mouseDown (test::mouseAt (selector, {15, 15}, mods)); }
 
-    ListCountingSelector selector;
+    ListCountingSwitch selector;
     int changes = 0;
 };
 
 const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
 const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
 
-TEST (Selector, TitleAndDescription)
+TEST (ChoiceSwitch, TitleAndDescription)
 {
     ThreeWay three (0);
     EXPECT_EQ (juce::String ("Stereo"), three.selector.getTitle());
@@ -46,7 +46,7 @@ TEST (Selector, TitleAndDescription)
     EXPECT_TRUE (three.selector.getName().isEmpty());
 }
 
-TEST (Selector, ClickModeStepsAndWraps)
+TEST (ChoiceSwitch, ClickModeStepsAndWraps)
 {
     ThreeWay three (1);
 
@@ -78,7 +78,7 @@ TEST (Selector, ClickModeStepsAndWraps)
     EXPECT_EQ (1, three.selector.getSelectedItemIndex());
 }
 
-TEST (Selector, PlainModeOpensTheList)
+TEST (ChoiceSwitch, PlainModeOpensTheList)
 {
     ThreeWay three (0);
     three.selector.setSelectedItemIndex (2, juce::dontSendNotification);
@@ -88,14 +88,14 @@ TEST (Selector, PlainModeOpensTheList)
     EXPECT_EQ (1, three.selector.lists);
 
     // An empty list in click mode has nothing to step to.
-    ListCountingSelector empty ("Empty", 1);
+    ListCountingSwitch empty ("Empty", 1);
     empty.setBounds (0, 0, 30, 30);
     empty.mouseDown (test::mouseAt (empty, {15, 15}, left));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (-1, empty.getSelectedItemIndex());
 }
 
-TEST (Selector, FrameOfTheSelectedItem)
+TEST (ChoiceSwitch, FrameOfTheSelectedItem)
 {
     struct Case
     {
@@ -118,7 +118,7 @@ TEST (Selector, FrameOfTheSelectedItem)
             fixture.addJson ("art_json", "{\"frames\": {\"dial\": " + juce::String (c.frames) + "}}");
 
         test::LoadedArt art (std::move (fixture));
-        Selector selector ("Stereo", 1);
+        ChoiceSwitch selector ("Stereo", 1);
 
         for (int i = 0; i < c.items; ++i)
             selector.addItem ("ITEM " + juce::String (i), i + 1);
