@@ -23,6 +23,7 @@ timeout -s TERM $((runs * 3 + 60)) \
     jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/jackd.txt" 2>&1 &
 jackd_pid=$!
 trap 'kill "$jackd_pid" 2>/dev/null; wait "$jackd_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'exit 1' TERM INT HUP
 timeout 15 jack_wait --wait --timeout 10 >/dev/null 2>&1 || { echo "FAIL: jackd did not start" >&2; cat "$work/jackd.txt" >&2; exit 1; }
 
 face_shown() { xwininfo -root -tree 2>/dev/null | grep -qF "\"Vantorel KS-250 face\""; }
