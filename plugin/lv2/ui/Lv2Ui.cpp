@@ -67,17 +67,6 @@ void Lv2Ui::idle()
     loop->runPending();
 }
 
-void Lv2Ui::setScaleFactor (float scale)
-{
-    if (!(scale > 0.0f && std::isfinite (scale)))
-        return;
-
-    loop->adoptCallingThread();
-    editor->setScaleFactor (scale);
-    setSize (editorArea().getWidth(), editorArea().getHeight());
-    tellHostSize();
-}
-
 void Lv2Ui::resized()
 {
     // The editor keeps to its limits; the host's window around it may be smaller or larger.

@@ -38,7 +38,6 @@ public:
     // The host's size for the face.
     int resizeFromHost (int width, int height);
     void idle();
-    void setScaleFactor (float scale);
 
 private:
     void resized() override;

@@ -2,6 +2,8 @@
 
 #include "VantorelProcessor.h"
 
+#include <cmath>
+
 namespace vantorel::lv2ui
 {
 namespace ports = vantorel::lv2::port;
