@@ -635,7 +635,7 @@ TEST (Lv2Host, StereoLabelsNameTheModesTheyChoose)
     FAIL() << "no Stereo parameter";
 }
 
-// ---- the same file through the renderer and the hosted VST3 --------------------------------
+// ---- the same file through the renderer and the hosted plug-in ----------------------------
 
 TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
 {
