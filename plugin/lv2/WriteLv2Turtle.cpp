@@ -249,7 +249,8 @@ std::string ui()
         << "\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:parent , ui:idleInterface , urid:map ;\n"
         << "\tlv2:optionalFeature ui:resize , ui:touch , opts:options ;\n"
-        << "\tlv2:extensionData ui:idleInterface ;\n"
+        << "\tlv2:extensionData ui:idleInterface , ui:resize ;\n"
+        << "\topts:supportedOption ui:scaleFactor ;\n"
         << "\tui:portNotification ";
 
     // Every control port: the face follows the inputs and shows the level and the clock.

@@ -635,7 +635,7 @@ TEST (Lv2Host, StereoLabelsNameTheModesTheyChoose)
     FAIL() << "no Stereo parameter";
 }
 
-// ---- the same file through the renderer and the hosted VST3 --------------------------------
+// ---- the same file through the renderer and the hosted plug-in ----------------------------
 
 TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
 {
@@ -696,6 +696,75 @@ TEST_P (PluginHost, EditorOpensAndClosesRepeatedly)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (instance->getActiveEditor(), nullptr);
     }
+}
+
+/** Whether a window below `window` (itself included) is shown at least this large: the plug-in's own. */
+bool showsViewOfSize (::Display* display, ::Window window, int width, int height)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+        attributes.width >= width && attributes.height >= height && attributes.c_class == InputOutput)
+    {
+        ::Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return false;
+
+        bool shown = count == 0;
+        for (unsigned i = 0; i < count && !shown; ++i)
+            shown = showsViewOfSize (display, children[i], width, height);
+
+        XFree (children);
+        return shown;
+    }
+    return false;
+}
+
+/** Runs the message loop until the editor's deepest window (an LV2 UI's own, in the host's embedding
+    windows) is shown, then until what its showing queued is handled. JUCE's XEmbed host posts calls to
+    itself that outlive a view deleted before they run; a host waits for its views this way. */
+bool waitUntilShown (juce::Component& editor, int timeoutMs)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr || editor.getPeer() == nullptr)
+        return false;
+
+    const auto window = (::Window) editor.getPeer()->getNativeHandle();
+    bool shown = false;
+    for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+         !shown && juce::Time::getMillisecondCounter() < end;)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        shown = showsViewOfSize (display, window, 520, 416);
+    }
+    XCloseDisplay (display);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return shown;
+}
+
+// Views closed again as soon as they are shown, as a user clicking through a host's plug-ins does.
+// VANTOREL_EDITOR_SOAK_RUNS sets the count (1,000 by hand).
+TEST_P (PluginHost, EditorSurvivesBeingClosedAsSoonAsItShows)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    auto instance = open();
+    ASSERT_NE (instance, nullptr);
+    const char* runs = std::getenv ("VANTOREL_EDITOR_SOAK_RUNS");
+    const int count = runs != nullptr ? std::atoi (runs) : 40;
+
+    for (int run = 0; run < count; ++run)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "run " << run;
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        ASSERT_TRUE (waitUntilShown (*editor, 10000)) << "run " << run << ": the face never showed";
+        editor.reset();
+    }
+
+    EXPECT_EQ (instance->getActiveEditor(), nullptr);
 }
 
 /** The pixels of a shown window as the X server has them, the plug-in's own child window included. */

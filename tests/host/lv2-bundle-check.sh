@@ -6,7 +6,6 @@
 set -euo pipefail
 bundle=$1
 uri=$2
-plug="${uri}:"
 
 # shellcheck source=lv2-path.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lv2-path.sh"

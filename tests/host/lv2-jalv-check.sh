@@ -26,15 +26,16 @@ stop() {
 }
 trap stop EXIT
 
-jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+# A JACK server that hangs (as two starting at once may) is killed rather than waited for.
+timeout -k 5 120 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
 pids=($!)
-jack_wait -w -t 10 >/dev/null || { echo "FAIL: no JACK server: $(cat "$work/jackd.log")" >&2; exit 1; }
+timeout -k 2 15 jack_wait -w >/dev/null || { echo "FAIL: no JACK server: $(cat "$work/jackd.log")" >&2; exit 1; }
 jack_simple_client >/dev/null 2>&1 &
 pids=($! "${pids[@]}")
 # jalv's console reads commands until its input ends: a FIFO keeps it open, held by a sleep
 # that goes with the check.
 mkfifo "$work/commands"
-sleep 600 >"$work/commands" 2>/dev/null </dev/null &
+sleep 600 >"$work/commands" 2>/dev/null &
 pids=($! "${pids[@]}")
 jalv -n vantorel -c weight=1.5 "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 pids=($! "${pids[@]}")
