@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The built bundles in Ardour 7 headless (ardour7-lua on its dummy backend, a sine on its
-# inputs), as a session script drives them: one stereo track monitoring its input, the plug-in
-# on it. Ardour sees the plug-in's controls (each an input control port, for the LV2), passes
-# audio through it unchanged at the defaults, and plays an automation of Weight that the
-# plug-in follows (controls); without an editor the plug-in has no business with the X server,
-# so Ardour outlives the server that DISPLAY names (x-server-gone).
+# The built bundles in Ardour 7 headless (ardour7-lua on its dummy backend, a 397 Hz sine on
+# its inputs), as a session script drives them: one stereo track monitoring its input, the
+# plug-in on it. Ardour sees the plug-in's controls (each an input control port, for the LV2),
+# passes audio through it unchanged at the defaults, and plays an automation of Box that the
+# plug-in follows to its top (controls); without an editor the plug-in has no business with the
+# X server, so Ardour outlives the server that DISPLAY names (x-server-gone).
 #   ardour-check.sh vst3|lv2 controls|x-server-gone BUNDLE [URI (the LV2's)]
 set -euo pipefail
 format=$1
@@ -44,17 +44,25 @@ else
 fi
 
 # The session, the track and the plug-in; level() is the track's peak after the plug-in, in
-# dB, once the engine has run a few cycles.
+# dB, once the engine has run a few cycles. The dummy's "Sine Wave" gives each capture port a
+# sine of a frequency drawn at random (20 Hz to 9.6 kHz), which no band lifts alike; this device
+# gives each a sine of its own, a third of an octave apart about 1 kHz, named by its frequency.
+# Ardour connects none of the track's inputs itself: its auto-connect, run later on a thread of
+# its own, would add the second capture port to the second input.
 cat >"$work/session.lua" <<EOF
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
-backend:set_device_name ("Sine Wave")
+backend:set_device_name ("Sine Wave 1K, 1/3 Oct")
 assert (AudioEngine:start (false) == 0, "the dummy engine does not start")
 create_session ("$work/session", "check", 48000)
-track = Session:new_audio_track (2, 2, nil, 1, "Check", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+track = Session:new_audio_track (2, 2, nil, 1, "Check", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false):front ()
 track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
-track:input ():disconnect_all (nil)
-track:input ():audio (0):connect ("system:capture_1")
-track:input ():audio (1):connect ("system:capture_1")
+local sine
+for i = 1, 64 do
+    if AudioEngine:get_pretty_name_by_name ("system:capture_" .. i) == "Sine 396.9Hz" then sine = "system:capture_" .. i end
+end
+assert (sine, "no capture port carries the 397 Hz sine")
+track:input ():audio (0):connect (sine)
+track:input ():audio (1):connect (sine)
 proc = $make_plugin
 assert (not proc:isnil (), "Ardour cannot make the plug-in")
 assert (track:add_processor_by_index (proc, 0, nil, true) == 0, "the track refuses the plug-in")
@@ -98,33 +106,33 @@ EOF
     wait "$ardour" || fail "Ardour ended with $? once the X server had gone"
     grep -q '^carried-on' "$work/log" || fail "Ardour did not carry on once the X server had gone"
 else
-    # The controls Ardour offers, by name; the level at the defaults, then with Weight automated
-    # from its bottom to its top over half a second and the transport rolling.
+    # The controls Ardour offers, by name; the level at the defaults, then with Box (a bell about
+    # 400 Hz) automated from its bottom to its top over half a second and the transport rolling.
     cat "$work/session.lua" - >"$lua" <<EOF
 -- Ardour numbers a plug-in's parameters (its control ports, for an LV2) from 0, and its
 -- automation by that number; the controls themselves go by the port's own index.
-local names, weight, weightNumber, number = {}, -1, -1, 0
+local names, box, boxNumber, number = {}, -1, -1, 0
 for i = 0, plugin:parameter_count () - 1 do
     if plugin:parameter_is_control (i) then
         if plugin:parameter_is_input (i) then
             names[#names + 1] = plugin:parameter_label (i)
-            if plugin:parameter_label (i) == "Weight" then weight, weightNumber = i, number end
+            if plugin:parameter_label (i) == "Box" then box, boxNumber = i, number end
         end
         number = number + 1
     end
 end
 print ("controls " .. table.concat (names, ","))
 print ("flat " .. level ())
-assert (weight >= 0, "no control named Weight")
-local list, curve, range = ARDOUR.LuaAPI.plugin_automation (proc, weightNumber)
-assert (not list:isnil (), "Weight cannot be automated")
+assert (box >= 0, "no control named Box")
+local list, curve, range = ARDOUR.LuaAPI.plugin_automation (proc, boxNumber)
+assert (not list:isnil (), "Box cannot be automated")
 curve:add (Temporal.timepos_t (0), range.lower, false, true)
 curve:add (Temporal.timepos_t (Session:nominal_sample_rate () / 2), range.upper, false, true)
-local control = proc:to_automatable ():automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, weight), false)
+local control = proc:to_automatable ():automation_control (Evoral.Parameter (ARDOUR.AutomationType.PluginAutomation, 0, box), false)
 control:set_automation_state (ARDOUR.AutoState.Play)
 Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
 ARDOUR.LuaAPI.usleep (1000000)
-print ("weight " .. control:get_value () .. " of " .. range.lower .. " to " .. range.upper)
+print ("box " .. control:get_value () .. " of " .. range.lower .. " to " .. range.upper)
 print ("automated " .. level ())
 EOF
     run_ardour || fail "the session script failed"
@@ -136,15 +144,16 @@ EOF
     [ "$controls" = "$expected" ] || fail "Ardour offers the controls '$controls', not '$expected'"
     flat=$(sed -n 's/^flat //p' "$work/log")
     automated=$(sed -n 's/^automated //p' "$work/log")
-    read -r weight _ _ _ top < <(sed -n 's/^weight //p' "$work/log") || true
-    # The sine on the inputs comes back at its own level (-18 dBFS) at the defaults; Weight at
-    # its top lifts this low sine by about 2 dB.
+    read -r box _ _ _ top < <(sed -n 's/^box //p' "$work/log") || true
+    # The sine on the inputs comes back at its own level (-18 dBFS) at the defaults; Box at its
+    # top lifts it by the whole of its 3 dB, the sine being at the bell's middle: a Box stopped
+    # short of its top lifts it less.
     awk -v f="${flat:-x}" 'BEGIN { exit !(f + 0 == f && f > -18.1 && f < -17.9) }' ||
         fail "at the defaults the track's peak is '$flat' dB, not the sine's -18"
-    awk -v w="${weight:-x}" -v t="${top:-y}" 'BEGIN { exit !(w + 0 == w && w == t) }' ||
-        fail "Weight reads '$weight' once its automation has played to the top ('$top')"
-    awk -v f="${flat:-0}" -v a="${automated:-x}" 'BEGIN { exit !(a + 0 == a && a - f > 1) }' ||
-        fail "automating Weight to its top moved the peak from '$flat' to '$automated' dB"
+    awk -v b="${box:-x}" -v t="${top:-y}" 'BEGIN { exit !(b + 0 == b && b == t) }' ||
+        fail "Box reads '$box' once its automation has played to the top ('$top')"
+    awk -v f="${flat:-0}" -v a="${automated:-x}" 'BEGIN { exit !(a + 0 == a && a - f > 2.9 && a - f < 3.1) }' ||
+        fail "automating Box to its top moved the peak from '$flat' to '$automated' dB, not by 3 dB"
 fi
 
 if [ "$failures" -ne 0 ]; then
