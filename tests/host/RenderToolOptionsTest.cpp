@@ -1,8 +1,10 @@
 // vantorel-render's word lengths, dither, metadata, formats, pipes and batches, run as a user
 // runs it. Files JUCE does not read or write are made and read back through libsndfile.
 
+#include "HandMadeAudio.h"
 #include "RenderToolFixture.h"
 
+#include <FLAC/metadata.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -202,8 +204,9 @@ TEST_F (RenderTool, SamplesClippedOnTheWayIntoIntegersAreCountedInAWarning)
 
     const auto result = render ({(scratch / "hot.wav").getFullPathName(), (scratch / "hot.flac").getFullPathName()});
     EXPECT_EQ (result.exitCode, 0) << describe (result);
-    EXPECT_EQ (result.standardError.trimEnd(),
-               "vantorel-render: warning: clipped 42 sample(s) beyond full scale to fit the 24-bit FLAC output");
+    EXPECT_EQ (result.standardError,
+               "vantorel-render: warning: the 32-bit float input is written as 24-bit FLAC, the deepest FLAC holds\n"
+               "vantorel-render: warning: clipped 42 sample(s) beyond full scale to fit the 24-bit FLAC output\n");
 
     const auto written = testaudio::readIntegers (scratch / "hot.flac");
     ASSERT_EQ (written.size(), 2u);
@@ -263,6 +266,100 @@ TEST_F (RenderTool, AnExtensibleWavCutShortIsRefusedLikeAPlainOne)
     EXPECT_TRUE (result.standardError.contains ("the file ends before the length its header gives"))
         << result.standardError;
     EXPECT_FALSE ((scratch / "out.wav").exists());
+}
+
+TEST_F (RenderTool, AFileCutShortIsRefusedInEveryContainer)
+{
+    // Containers whose headers give no length, or a length libsndfile trusts less than the end
+    // of the file, must still not pass a file that stops partway.
+    struct Case
+    {
+        const char* name;
+        int format;
+        const char* messagePart;
+    };
+
+    const Case cases[] = {
+        {"cut.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "ends before the length its header gives"},
+        {"cut.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, "ends before the length its header gives"},
+        {"cut.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, "file is malformed"},
+        {"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "the file ends early: its last Ogg page is cut short"},
+        {"cut.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, "the file ends early: its last Ogg page is cut short"},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto whole = scratch / "whole";
+        ASSERT_TRUE (writeSoundFile (whole, {c.format, 2, 48000, interleavedMusic (96000, 0, 0.5)}));
+        juce::MemoryBlock bytes;
+        whole.loadFileAsData (bytes);
+        const auto cut = scratch / c.name;
+        cut.replaceWithData (bytes.getData(), bytes.getSize() * 3 / 5);
+
+        const auto output = scratch / "out.wav";
+        const auto result = render ({cut.getFullPathName(), output.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 1) << describe (result);
+        EXPECT_TRUE (result.standardError.contains (c.messagePart)) << result.standardError;
+        EXPECT_FALSE (output.exists());
+    }
+
+    // An Ogg file whose last page ends the stream is whole however it was cut into pages.
+    const auto ogg = scratch / "whole.ogg";
+    ASSERT_TRUE (writeSoundFile (ogg, {SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000, interleavedMusic (96000, 0, 0.5)}));
+    const auto result = render ({ogg.getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+}
+
+TEST_F (RenderTool, EveryInputDeeperThanTheOutputSaysSoInOneLine)
+{
+    struct Case
+    {
+        int encoding;
+        const char* bits;
+        const char* warning; // empty: nothing is lost, nothing said
+    };
+
+    const Case cases[] = {
+        {SF_FORMAT_PCM_32, "", "the 32-bit input is written as 24-bit FLAC, the deepest FLAC holds"},
+        {SF_FORMAT_FLOAT, "", "the 32-bit float input is written as 24-bit FLAC, the deepest FLAC holds"},
+        {SF_FORMAT_DOUBLE, "", "the 64-bit float input is written as 24-bit FLAC, the deepest FLAC holds"},
+        {SF_FORMAT_DOUBLE, "24", ""}, // asked for
+        {SF_FORMAT_PCM_24, "", ""},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.encoding);
+        const auto input = scratch / "in.wav";
+        ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_WAV | c.encoding, 2, 48000, interleavedMusic (4800, 24, 0.5)}));
+        juce::StringArray arguments {input.getFullPathName(), (scratch / "out.flac").getFullPathName()};
+        if (*c.bits != 0)
+            arguments.addArray ({"--bits", c.bits});
+
+        const auto result = render (arguments);
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError,
+                   *c.warning == 0 ? juce::String() : "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+    }
+}
+
+TEST_F (RenderTool, AnAifcNameGetsAnAiffCFileOfTheSameSamples)
+{
+    for (const int encoding : {SF_FORMAT_PCM_S8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32, SF_FORMAT_FLOAT})
+    {
+        SCOPED_TRACE (encoding);
+        const auto input = scratch / "in.aiff";
+        ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_AIFF | encoding, 2, 48000, interleavedMusic (4800, 8, 0.5)}));
+        const auto output = scratch / "out.AIFC";
+        const auto result = render ({input.getFullPathName(), output.getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+
+        juce::MemoryBlock bytes;
+        output.loadFileAsData (bytes);
+        EXPECT_EQ (juce::String (static_cast<const char*> (bytes.getData()) + 8, 4), "AIFC");
+        EXPECT_EQ (readSoundFile (output).samples, readSoundFile (input).samples);
+    }
 }
 
 TEST_F (RenderTool, WritesEveryContainerItsExtensionNames)
@@ -332,6 +429,330 @@ TEST_F (RenderTool, TextMetadataAndBroadcastInfoAreCopied)
     }
 }
 
+/** A RIFF or RF64 file's top-level chunks, by name, in order. */
+std::vector<std::pair<std::string, juce::MemoryBlock>> riffChunks (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    std::vector<std::pair<std::string, juce::MemoryBlock>> chunks;
+    for (size_t position = 12; position + 8 <= bytes.getSize();)
+    {
+        const auto size = (size_t) juce::ByteOrder::littleEndianInt (data + position + 4);
+        const auto length = std::min (size, bytes.getSize() - position - 8);
+        chunks.emplace_back (std::string ((const char*) data + position, 4),
+                             juce::MemoryBlock (data + position + 8, length));
+        position += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
+{
+    // What a mastering engineer's WAV holds beside its audio, each chunk as its own tools write it.
+    const auto text = [] (const char* id, const std::string& body)
+    {
+        handmade::Bytes chunk;
+        chunk.id (id).le32 ((int64_t) body.size()).append (juce::MemoryBlock (body.data(), body.size()));
+        if (body.size() % 2 != 0)
+            chunk.out.writeByte (0);
+        return chunk.get();
+    };
+    const std::vector<std::pair<std::string, juce::MemoryBlock>> carried = {
+        {"LIST",
+         [&]
+         {
+             handmade::Bytes list;
+             return list.id ("INFO")
+                 .append (text ("INAM", std::string ("Title\0", 6)))
+                 .append (text ("ISRC", std::string ("GBAYE0000001\0", 13)))
+                 .get();
+         }()},
+        {"cue ",
+         []
+         {
+             handmade::Bytes cue;
+             return cue.le32 (1).le32 (1).le32 (1000).id ("data").le32 (0).le32 (0).le32 (1000).get();
+         }()},
+        {"LIST",
+         [&]
+         {
+             handmade::Bytes list;
+             list.id ("adtl").append (text ("labl", std::string ("\1\0\0\0Verse\0", 10)));
+             list.append (text ("note", std::string ("\1\0\0\0a note\0", 11)));
+             return list.append (text ("ltxt", std::string ("\1\0\0\0\xf4\1\0\0rgn \0\0\0\0\0\0\0\0", 20))).get();
+         }()},
+        {"smpl",
+         []
+         {
+             handmade::Bytes smpl;
+             return smpl.le32 (0).le32 (0).le32 (20833).le32 (60).le32 (0).le32 (0).le32 (0).le32 (0).le32 (0).get();
+         }()},
+        {"iXML", juce::MemoryBlock ("<BWFXML><PROJECT>Album</PROJECT></BWFXML>", 41)},
+        {"axml", juce::MemoryBlock ("<ebuCoreMain/>", 14)},
+    };
+
+    const auto pcm = handmade::pack (handmade::randomSamples (2, 4800, 16), 2, false);
+    handmade::Bytes body;
+    body.id ("WAVE").append (text ("fmt ", std::string ("\1\0\2\0\x80\xbb\0\0\0\xee\2\0\4\0\x10\0", 16)));
+    body.append (text ("LIST", std::string ((const char*) carried[0].second.getData(), carried[0].second.getSize())));
+    body.append (text ("data", std::string ((const char*) pcm.getData(), pcm.getSize())));
+    for (size_t i = 1; i < carried.size(); ++i)
+        body.append (text (carried[i].first.c_str(),
+                           std::string ((const char*) carried[i].second.getData(), carried[i].second.getSize())));
+    const auto bodyBytes = body.get();
+    handmade::Bytes file;
+    handmade::save (scratch / "in.wav", file.id ("RIFF").le32 ((int64_t) bodyBytes.getSize()).append (bodyBytes).get());
+
+    for (const char* name : {"out.wav", "out.rf64"})
+    {
+        SCOPED_TRACE (name);
+        const auto output = scratch / name;
+        const auto result = render ({(scratch / "in.wav").getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
+
+        // Each in its order, its bytes as they were (libsndfile may pad a chunk to four bytes).
+        std::vector<std::pair<std::string, juce::MemoryBlock>> written;
+        for (auto& chunk : riffChunks (output))
+            if (chunk.first == "LIST" || chunk.first == "cue " || chunk.first == "smpl" || chunk.first == "iXML" ||
+                chunk.first == "axml")
+                written.push_back (chunk);
+        ASSERT_EQ (written.size(), carried.size());
+        for (size_t i = 0; i < carried.size(); ++i)
+        {
+            SCOPED_TRACE (carried[i].first);
+            EXPECT_EQ (written[i].first, carried[i].first);
+            EXPECT_LE (written[i].second.getSize(), carried[i].second.getSize() + 10);
+            EXPECT_EQ (juce::MemoryBlock (written[i].second.getData(), carried[i].second.getSize()), carried[i].second);
+        }
+        EXPECT_EQ (readSoundFile (output).strings[SF_STR_TITLE], "Title");
+    }
+
+    const struct
+    {
+        const char* name;
+        const char* warning;
+    } elsewhere[] = {
+        {"out.w64", "the W64 output cannot hold the input's text fields, cue points, labels, notes and regions (LIST "
+                    "adtl), sampler loops (smpl), iXML, axml; left out"},
+        {"out.aiff", "the AIFF output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
+                     "sampler loops (smpl), iXML, axml; left out"},
+        {"out.flac", "the FLAC output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
+                     "sampler loops (smpl), iXML, axml; left out"},
+    };
+    for (const auto& c : elsewhere)
+    {
+        SCOPED_TRACE (c.name);
+        const auto result = render ({(scratch / "in.wav").getFullPathName(), (scratch / c.name).getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+    }
+}
+
+/** A stereo sine of frequency and peak level, starting at phase, for seconds. */
+std::vector<double> stereoSine (double frequency, double decibels, double seconds, double phase = 0.0)
+{
+    const auto gain = std::pow (10.0, decibels / 20.0);
+    std::vector<double> samples;
+    for (int i = 0; i < (int) (48000 * seconds); ++i)
+    {
+        const auto value = gain * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / 48000.0 + phase);
+        samples.insert (samples.end(), {value, value});
+    }
+    return samples;
+}
+
+/** The four numbers of a "--measure" line: LUFS, LU, dBFS, dBTP. */
+std::vector<double> readingIn (const juce::String& line)
+{
+    std::vector<double> values;
+    for (const auto& part : juce::StringArray::fromTokens (
+             line.fromFirstOccurrenceOf (": ", false, false).fromFirstOccurrenceOf (": ", false, false), ",", ""))
+        values.push_back (part.trim().getDoubleValue());
+    return values;
+}
+
+TEST_F (RenderTool, MeasureReadsLoudnessAndPeaksAsEbuTechDocumentsSay)
+{
+    // Signals of EBU Tech 3341 and 3342, made here, and the readings those documents give.
+    struct Case
+    {
+        const char* name;
+        std::vector<double> samples;
+        double integrated, range, samplePeak, truePeak, tolerance;
+    };
+
+    auto louderThenSofter = stereoSine (1000.0, -20.0, 20.0);
+    const auto softer = stereoSine (1000.0, -30.0, 20.0);
+    louderThenSofter.insert (louderThenSofter.end(), softer.begin(), softer.end());
+
+    const Case cases[] = {
+        {"1 kHz at -23 dBFS", stereoSine (1000.0, -23.0, 20.0), -23.0, 0.0, -23.0, -23.0, 0.1},
+        // A quarter of the rate, a sample every 90 degrees from 45: the peak falls between samples.
+        {"12 kHz at -20 dBFS between samples", stereoSine (12000.0, -20.0, 5.0, juce::MathConstants<double>::pi / 4),
+         NAN, NAN, -23.0, -20.0, 0.3},
+        {"20 s at -20 then 20 s at -30", louderThenSofter, NAN, 10.0, -20.0, -20.0, 0.1},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = scratch / "in.wav";
+        ASSERT_TRUE (writeSoundFile (input, {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, c.samples}));
+        const auto result =
+            render ({"-q", "--measure", input.getFullPathName(), (scratch / "out.wav").getFullPathName()});
+        ASSERT_EQ (result.exitCode, 0) << describe (result);
+
+        const auto lines = juce::StringArray::fromLines (result.standardError.trimEnd());
+        ASSERT_EQ (lines.size(), 2) << result.standardError;
+        EXPECT_TRUE (lines[0].startsWith ("vantorel-render: input: ")) << lines[0];
+        EXPECT_TRUE (lines[1].startsWith ("vantorel-render: output: ")) << lines[1];
+        EXPECT_EQ (lines[0].fromFirstOccurrenceOf ("input: ", false, false),
+                   lines[1].fromFirstOccurrenceOf ("output: ", false, false))
+            << "at the defaults the output is the input";
+
+        const auto reading = readingIn (lines[0]);
+        ASSERT_EQ (reading.size(), 4u) << lines[0];
+        const double expected[] = {c.integrated, c.range, c.samplePeak, c.truePeak};
+        for (size_t i = 0; i < 4; ++i)
+            if (!std::isnan (expected[i]))
+            {
+                EXPECT_NEAR (reading[i], expected[i], c.tolerance) << lines[0];
+            }
+    }
+
+    // Non-finite samples replaced by silence are measured as the silence they become.
+    auto withNaN = stereoSine (1000.0, -23.0, 20.0);
+    withNaN[4801] = NAN;
+    ASSERT_TRUE (writeSoundFile (scratch / "nan.wav", {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, withNaN}));
+    const auto replaced = render ({"-q", "--measure", "--replace-non-finite", (scratch / "nan.wav").getFullPathName(),
+                                   (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (replaced.exitCode, 0) << describe (replaced);
+    EXPECT_TRUE (replaced.standardError.contains ("vantorel-render: input: -23.0 LUFS integrated, 0.0 LU range, "
+                                                  "-23.0 dBFS sample peak, -23.0 dBTP true peak\n"))
+        << replaced.standardError;
+
+    // A batch sums its files up in a table, input -> output, after the counts.
+    (scratch / "out").createDirectory();
+    ASSERT_TRUE (writeSoundFile (scratch / "a.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, stereoSine (1000.0, -23.0, 5.0)}));
+    ASSERT_TRUE (writeSoundFile (scratch / "b.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, stereoSine (1000.0, -13.0, 5.0)}));
+    const auto batch = render ({"-q", "--measure", "--out-dir", "out", "--air", "1", "a.wav", "b.wav"}, scratch.get());
+    EXPECT_EQ (batch.exitCode, 0) << describe (batch);
+    const auto table = juce::StringArray::fromLines (batch.standardError.trimEnd());
+    ASSERT_EQ (table.size(), 4) << batch.standardError;
+    EXPECT_EQ (table[0], "vantorel-render: loudness and peaks, input -> output:");
+    EXPECT_TRUE (table[1].contains ("integrated LUFS") && table[1].contains ("true peak dBTP")) << table[1];
+    EXPECT_TRUE (table[2].startsWith ("  a.wav  -23.0 -> -23.0")) << table[2];
+    EXPECT_TRUE (table[3].startsWith ("  b.wav  -13.0 -> -13.0")) << table[3];
+}
+
+/** A FLAC file's comments, picture data and cue sheet track offsets, through libFLAC. */
+struct FlacTags
+{
+    std::vector<std::string> comments;
+    std::vector<std::string> pictures;
+    std::vector<uint64_t> trackOffsets;
+};
+
+FlacTags readFlacTags (const juce::File& file)
+{
+    FlacTags tags;
+    auto* chain = FLAC__metadata_chain_new();
+    if (FLAC__metadata_chain_read (chain, file.getFullPathName().toRawUTF8()))
+    {
+        auto* iterator = FLAC__metadata_iterator_new();
+        FLAC__metadata_iterator_init (iterator, chain);
+        do
+        {
+            const auto* block = FLAC__metadata_iterator_get_block (iterator);
+            if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT)
+                for (unsigned i = 0; i < block->data.vorbis_comment.num_comments; ++i)
+                    tags.comments.emplace_back ((const char*) block->data.vorbis_comment.comments[i].entry,
+                                                block->data.vorbis_comment.comments[i].length);
+            if (block->type == FLAC__METADATA_TYPE_PICTURE)
+                tags.pictures.emplace_back ((const char*) block->data.picture.data, block->data.picture.data_length);
+            if (block->type == FLAC__METADATA_TYPE_CUESHEET)
+                for (unsigned i = 0; i < block->data.cue_sheet.num_tracks; ++i)
+                    tags.trackOffsets.push_back (block->data.cue_sheet.tracks[i].offset);
+        } while (FLAC__metadata_iterator_next (iterator));
+        FLAC__metadata_iterator_delete (iterator);
+    }
+    FLAC__metadata_chain_delete (chain);
+    return tags;
+}
+
+TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDropped)
+{
+    const auto input = scratch / "in.flac";
+    ASSERT_TRUE (handmade::writeFlac (input, 24, handmade::randomSamples (2, 48000, 24), 48000));
+
+    // Tags as a tagger adds them, through libFLAC's own editing.
+    auto* chain = FLAC__metadata_chain_new();
+    ASSERT_TRUE (FLAC__metadata_chain_read (chain, input.getFullPathName().toRawUTF8()));
+    auto* iterator = FLAC__metadata_iterator_new();
+    FLAC__metadata_iterator_init (iterator, chain);
+    while (FLAC__metadata_iterator_next (iterator))
+    {
+    }
+    auto* comments = FLAC__metadata_object_new (FLAC__METADATA_TYPE_VORBIS_COMMENT);
+    const std::vector<std::string> tags = {"TITLE=Song",        "ARTIST=One",   "ARTIST=Two",
+                                           "ISRC=GBAYE0000001", "MASTERED=yes", "REPLAYGAIN_TRACK_GAIN=-3.00 dB"};
+    for (const auto& tag : tags)
+    {
+        FLAC__StreamMetadata_VorbisComment_Entry entry {(FLAC__uint32) tag.size(), (FLAC__byte*) tag.data()};
+        ASSERT_TRUE (FLAC__metadata_object_vorbiscomment_append_comment (comments, entry, true));
+    }
+    ASSERT_TRUE (FLAC__metadata_iterator_insert_block_after (iterator, comments));
+
+    auto* cover = FLAC__metadata_object_new (FLAC__METADATA_TYPE_PICTURE);
+    std::string art = "\x89PNG not really a picture";
+    cover->data.picture.type = FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER;
+    ASSERT_TRUE (FLAC__metadata_object_picture_set_mime_type (cover, const_cast<char*> ("image/png"), true));
+    ASSERT_TRUE (
+        FLAC__metadata_object_picture_set_data (cover, (FLAC__byte*) art.data(), (FLAC__uint32) art.size(), true));
+    ASSERT_TRUE (FLAC__metadata_iterator_insert_block_after (iterator, cover));
+
+    auto* cues = FLAC__metadata_object_new (FLAC__METADATA_TYPE_CUESHEET);
+    ASSERT_TRUE (FLAC__metadata_object_cuesheet_insert_blank_track (cues, 0));
+    ASSERT_TRUE (FLAC__metadata_object_cuesheet_insert_blank_track (cues, 1));
+    cues->data.cue_sheet.tracks[0].number = 1;
+    cues->data.cue_sheet.tracks[0].offset = 0;
+    cues->data.cue_sheet.tracks[1].number = 2;
+    cues->data.cue_sheet.tracks[1].offset = 24000;
+    ASSERT_TRUE (FLAC__metadata_iterator_insert_block_after (iterator, cues));
+    FLAC__metadata_iterator_delete (iterator);
+    ASSERT_TRUE (FLAC__metadata_chain_write (chain, false, false));
+    FLAC__metadata_chain_delete (chain);
+
+    const auto result = render ({input.getFullPathName(), (scratch / "out.flac").getFullPathName(), "--air", "1"});
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_EQ (result.standardError,
+               "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
+
+    const auto written = readFlacTags (scratch / "out.flac");
+    EXPECT_EQ (written.comments, std::vector<std::string> (tags.begin(), tags.end() - 1));
+    EXPECT_EQ (written.pictures, std::vector<std::string> {art});
+    EXPECT_EQ (written.trackOffsets, (std::vector<uint64_t> {0, 24000}));
+
+    // The audio is what a render without the tags makes.
+    const auto plain = scratch / "plain.flac";
+    ASSERT_TRUE (handmade::writeFlac (plain, 24, handmade::randomSamples (2, 48000, 24), 48000));
+    const auto untagged = scratch / "untagged.flac";
+    ASSERT_EQ (render ({plain.getFullPathName(), untagged.getFullPathName(), "--air", "1"}).exitCode, 0);
+    EXPECT_EQ (readSoundFile (scratch / "out.flac").samples, readSoundFile (untagged).samples);
+
+    // Elsewhere they are named.
+    const auto wav = render ({input.getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (wav.exitCode, 0) << describe (wav);
+    EXPECT_EQ (wav.standardError,
+               "vantorel-render: warning: the WAV output cannot hold the input's FLAC comments beyond the text "
+               "fields, pictures, cue sheet; left out\n"
+               "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
+}
+
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
 {
     for (const char* format : {"wav", "flac", "aiff"})
@@ -350,6 +771,53 @@ TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)
         const auto got = testaudio::read (scratch / (juce::String ("piped.") + format));
         EXPECT_EQ (got.formatName, expected.formatName);
         EXPECT_TRUE (testaudio::identical (got.samples, expected.samples));
+    }
+}
+
+// A sanitizer's runtime opens files of its own: a tight open-file limit starves it first.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTOREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTOREL_SANITIZED 1
+#endif
+#endif
+#ifndef VANTOREL_SANITIZED
+#define VANTOREL_SANITIZED 0
+#endif
+
+TEST_F (RenderTool, WhatTheSystemRanShortOfIsNamed)
+{
+    struct Case
+    {
+        const char* commandLine;
+        const char* messagePart;
+        bool limitsDescriptors = false;
+    };
+
+    const Case cases[] = {
+        // What the test runner leaves open is closed first, so the limit leaves the renderer
+        // enough to start and too few to render.
+        {"for fd in $(ls /proc/$$/fd); do [ \"$fd\" -gt 2 ] && eval \"exec $fd>&-\"; done; "
+         "ulimit -n 8 && \"$R\" in.wav out.wav",
+         "cannot write output \"out.wav\": too many open files", true},
+        {"TMPDIR=/nonexistent \"$R\" in.wav - > /dev/null",
+         "(standard output): no scratch file in TMPDIR \"/nonexistent\" (no such file or directory)"},
+        {"TMPDIR=/nonexistent \"$R\" - out.wav < in.wav",
+         "standard input: no scratch file in TMPDIR \"/nonexistent\" (no such file or directory)"},
+    };
+
+    makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.commandLine);
+        if (c.limitsDescriptors && VANTOREL_SANITIZED != 0)
+            continue;
+        const auto result = shell (c.commandLine, scratch.get());
+        EXPECT_EQ (result.exitCode, 1) << describe (result);
+        EXPECT_EQ (juce::StringArray::fromLines (result.standardError.trimEnd()).size(), 1) << result.standardError;
+        EXPECT_TRUE (result.standardError.contains (c.messagePart)) << result.standardError;
+        EXPECT_EQ (scratch.names(), juce::StringArray {"in.wav"});
     }
 }
 
@@ -411,6 +879,23 @@ TEST_F (RenderTool, ABatchRendersEachFileIntoTheFolderAndSumsUpTheFailures)
     // Quiet: the failure and the summary only.
     const auto quiet = render ({"-q", "--out-dir", "out", "album/one.wav", "album/three.wav"}, scratch.get());
     EXPECT_EQ (juce::StringArray::fromLines (quiet.standardError.trimEnd()).size(), 2) << quiet.standardError;
+}
+
+TEST_F (RenderTool, ABatchFitsItsJobsToTheOpenFileLimit)
+{
+    (scratch / "out").createDirectory();
+    juce::String names;
+    for (int i = 0; i < 30; ++i)
+    {
+        makeInput ("in" + juce::String (i) + ".wav", "wav", 16, 2, 48000.0, 0.05);
+        names << " in" << i << ".wav";
+    }
+
+    const auto result = shell ("ulimit -n 16 && \"$R\" -q --jobs 256 --out-dir out --air 1" + names, scratch.get());
+    EXPECT_EQ (result.exitCode, 0) << describe (result);
+    EXPECT_TRUE (result.standardError.startsWith ("vantorel-render: warning: --jobs 256: ")) << result.standardError;
+    EXPECT_TRUE (result.standardError.trimEnd().endsWith ("as many as the open-file limit (ulimit -n) allows"));
+    EXPECT_EQ ((scratch / "out").getNumberOfChildFiles (juce::File::findFiles), 30);
 }
 
 TEST_F (RenderTool, ABatchRefusesTwoInputsOfOneNameBeforeWritingAnything)

@@ -35,10 +35,10 @@ TEST_F (RenderTool, HelpDescribesEveryOption)
     EXPECT_TRUE (result.standardOutput.startsWith ("Usage: vantorel-render INPUT OUTPUT"));
 
     for (const char* option :
-         {"--weight",  "--body",      "--box",     "--voice",      "--bite",  "--air",
-          "--stereo",  "--bypass",    "--state",   "--save-state", "--block", "--replace-non-finite",
-          "--bits",    "--no-dither", "--out-dir", "--jobs",       "--quiet", "-q",
-          "--version", "--help"})
+         {"--weight", "--body",      "--box",     "--voice",      "--bite",  "--air",
+          "--stereo", "--bypass",    "--state",   "--save-state", "--block", "--replace-non-finite",
+          "--bits",   "--no-dither", "--measure", "--out-dir",    "--jobs",  "--quiet",
+          "-q",       "--version",   "--help"})
         EXPECT_TRUE (result.standardOutput.contains (option)) << option;
 
     // What help2man makes the man page's name line of.
@@ -109,13 +109,17 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
         const char* outputName;
         const char* expectedFormat;
         int expectedBits;
+        const char* warning = "";
     };
 
     const Case cases[] = {
-        {"wav", 24, "a.flac", "FLAC file", 24}, {"flac", 16, "b.wav", "WAV file", 16},
+        {"wav", 24, "a.flac", "FLAC file", 24},
+        {"flac", 16, "b.wav", "WAV file", 16},
         {"wav", 32, "c.aiff", "AIFF file", 32}, // float stays float: AIFF-C's fl32
-        {"wav", 32, "d.flac", "FLAC file", 24}, // FLAC holds no floats: the deepest integers players read
-        {"aiff", 16, "e", "AIFF file", 16},     // no extension: the input's own format
+        // FLAC holds no floats: the deepest integers players read, and a word that says so.
+        {"wav", 32, "d.flac", "FLAC file", 24,
+         "vantorel-render: warning: the 32-bit float input is written as 24-bit FLAC, the deepest FLAC holds\n"},
+        {"aiff", 16, "e", "AIFF file", 16}, // no extension: the input's own format
         {"flac", 24, "f.aif", "AIFF file", 24},
     };
 
@@ -126,7 +130,10 @@ TEST_F (RenderTool, OutputFormatFollowsTheExtensionAndKeepsTheDepthItCan)
             makeInput (juce::String ("in.") + c.inputFormat, c.inputFormat, c.inputBits, 2, 48000.0, 0.25);
         const auto original = testaudio::read (input);
         const auto output = scratch / c.outputName;
-        const auto rendered = renderOk ({input.getFullPathName(), output.getFullPathName()}, output);
+        const auto result = render ({input.getFullPathName(), output.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, c.warning);
+        const auto rendered = testaudio::read (output);
 
         EXPECT_EQ (rendered.formatName, c.expectedFormat);
         EXPECT_EQ (rendered.bitsPerSample, c.expectedBits);
@@ -212,6 +219,53 @@ TEST_F (RenderTool, SavedStateBringsTheSettingsBackAndLaterOptionsOverrideIt)
         renderOk ({input.getFullPathName(), path ("e.wav"), "--box", "-1.37", "--stereo", "side"}, scratch / "e.wav");
     EXPECT_TRUE (testaudio::identical (overridden.samples, expected.samples));
     EXPECT_FALSE (testaudio::identical (overridden.samples, saved.samples));
+}
+
+TEST_F (RenderTool, AStateFileNamesInOneWarningWhatWasNotTakenAsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stateXml; // inside <STATE>
+        const char* warning;  // after "not taken as written: "; empty: no warning
+    };
+
+    const Case cases[] = {
+        {"as written", R"(<PARAM id="air" value="1.5"/><PARAM id="stereo" value="2"/>)", ""},
+        {"above its range", R"(<PARAM id="air" value="100"/>)", "air = 100 (+3.00 dB taken)"},
+        {"infinite", R"(<PARAM id="air" value="inf"/>)", "air = \"inf\", not a number (+3.00 dB taken)"},
+        {"NaN", R"(<PARAM id="air" value="nan"/>)", "air = \"nan\", not a number (0.00 dB taken)"},
+        {"a word", R"(<PARAM id="air" value="abc"/>)", "air = \"abc\", not a number (0.00 dB taken)"},
+        {"a number and more", R"(<PARAM id="air" value="1.0junk"/>)",
+         "air = \"1.0junk\", not a number (+1.00 dB taken)"},
+        {"no choice", R"(<PARAM id="stereo" value="7"/>)", "stereo = 7 (Side taken)"},
+        {"no switch", R"(<PARAM id="bypass" value="5"/>)", "bypass = 5 (On taken)"},
+        {"unknown id", R"(<PARAM id="treble" value="1"/>)", "parameter \"treble\" (unknown, passed over)"},
+        {"twice", R"(<PARAM id="air" value="1"/><PARAM id="air" value="2"/>)", "air listed again (the first is taken)"},
+        {"newer", R"(<PARAM id="air" value="1"/><CURVE shape="4"/>)", "<CURVE> (unknown, passed over)"},
+        {"two faults", R"(<PARAM id="air" value="9"/><PARAM id="bypass" value="-1"/>)",
+         "air = 9 (+3.00 dB taken); bypass = -1 (Off taken)"},
+    };
+
+    const auto input = makeInput ("in.wav", "wav", 16, 2, 48000.0, 0.1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto xml = juce::parseXML (juce::String ("<STATE>") + c.stateXml + "</STATE>");
+        ASSERT_NE (xml, nullptr);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
+        const auto state = scratch / "odd.state";
+        state.replaceWithData (block.getData(), block.getSize());
+
+        const auto result = render (
+            {input.getFullPathName(), (scratch / "out.wav").getFullPathName(), "--state", state.getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        const juce::String expected = *c.warning == 0 ? juce::String()
+                                                      : "vantorel-render: warning: state \"" + state.getFullPathName() +
+                                                            "\": not taken as written: " + c.warning + "\n";
+        EXPECT_EQ (result.standardError, expected);
+    }
 }
 
 TEST_F (RenderTool, LongFilesReportProgressShortOnesStayQuiet)
@@ -308,6 +362,135 @@ TEST_F (RenderTool, AnInterruptedOrKilledRenderLeavesNothingBehind)
         EXPECT_EQ (scratch.names(), before);
         EXPECT_EQ (output.loadFileAsString(), "an earlier render");
     }
+}
+
+/** The processes whose parent is pid and that have not yet ended. */
+std::vector<pid_t> rendersOf (pid_t pid)
+{
+    std::vector<pid_t> children;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+    {
+        const auto stat = entry.getFile().getChildFile ("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", "");
+        if (fields.size() > 2 && fields[1] != "Z" && fields[2].getIntValue() == (int) pid)
+            children.push_back ((pid_t) entry.getFile().getFileName().getIntValue());
+    }
+    return children;
+}
+
+bool isRunning (pid_t pid)
+{
+    const auto stat = juce::File ("/proc/" + juce::String (pid) + "/stat").loadFileAsString();
+    return stat.isNotEmpty() && !stat.fromLastOccurrenceOf (")", false, false).trimStart().startsWith ("Z");
+}
+
+/** Starts a batch of three renders into out and waits, by the clock, until all three are
+    writing. Returns the batch's process id and its renders'. */
+std::pair<pid_t, std::vector<pid_t>> startWritingBatch (const juce::StringArray& command, const juce::File& out,
+                                                        const juce::File& errors = juce::File ("/dev/null"))
+{
+    const auto pid = CommandRunner::start (command, "/dev/null", errors.getFullPathName().toRawUTF8());
+    std::vector<pid_t> renders;
+    const auto giveUp = juce::Time::getMillisecondCounter() + 30000;
+    while (juce::Time::getMillisecondCounter() < giveUp)
+    {
+        renders = rendersOf (pid);
+        int writing = 0;
+        for (const auto render : renders)
+            writing += holdsUnnamedFileIn (render, out) ? 1 : 0;
+        if (writing == 3)
+            break;
+        juce::Thread::sleep (1);
+    }
+    return {pid, renders};
+}
+
+TEST_F (RenderTool, ABatchStoppedOrKilledTakesItsRendersWithIt)
+{
+    // Ten silent minutes each that take no disk, rendered a sample at a time: long enough to stop.
+    const auto out = scratch / "out";
+    out.createDirectory();
+    juce::StringArray command {tool().getFullPathName(),
+                               "-q",
+                               "--out-dir",
+                               out.getFullPathName(),
+                               "--jobs",
+                               "3",
+                               "--air",
+                               "1",
+                               "--block",
+                               "1"};
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    {
+        const int64_t dataBytes = 48000LL * 4 * 600;
+        handmade::save (scratch / name,
+                        handmade::wav ({1, 2, 48000, 4, 16}, {}, {false, true, 36 + dataBytes, dataBytes}));
+        ASSERT_EQ (::truncate ((scratch / name).getFullPathName().toRawUTF8(), 44 + dataBytes), 0);
+        command.add ((scratch / name).getFullPathName());
+    }
+
+    // One render stopped as a whole group would be: the batch stops all of it and says so.
+    {
+        const auto [pid, renders] = startWritingBatch (command, out, scratch / "errors.txt");
+        ASSERT_EQ (renders.size(), 3u);
+        ::kill (renders[1], SIGTERM);
+        int status = 0;
+        ASSERT_EQ (waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 128 + SIGTERM) << status;
+        EXPECT_EQ ((scratch / "errors.txt").loadFileAsString(),
+                   "vantorel-render: error: the batch was stopped by SIGTERM: 3 of 3 files not rendered\n");
+        for (const auto render : renders)
+            EXPECT_FALSE (isRunning (render)) << "a render outlived its batch";
+        EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+
+    for (const int signalNumber : {SIGTERM, SIGKILL})
+    {
+        SCOPED_TRACE (signalNumber);
+        const auto [pid, renders] = startWritingBatch (command, out);
+        ASSERT_EQ (renders.size(), 3u);
+        ::kill (pid, signalNumber);
+        int status = 0;
+        ASSERT_EQ (waitpid (pid, &status, 0), pid);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signalNumber);
+
+        // Its renders end at once, and none of them leaves an output behind.
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+        for (const auto render : renders)
+            while (isRunning (render) && juce::Time::getMillisecondCounter() < giveUp)
+                juce::Thread::sleep (5);
+        for (const auto render : renders)
+            EXPECT_FALSE (isRunning (render)) << "a render outlived its batch";
+        EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0); // temporaries are hidden
+    }
+}
+
+TEST_F (RenderTool, ABatchStartedIgnoringInterruptsKeepsIgnoringThem)
+{
+    // A background job of a script: SIGINT ignored from the start, by the batch and its renders.
+    const auto out = scratch / "out";
+    out.createDirectory();
+    juce::String line =
+        "trap '' INT; exec '" + tool().getFullPathName() + "' -q --out-dir out --jobs 3 --air 1 --block 1";
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    {
+        makeInput (name, "wav", 16, 2, 48000.0, 30.0);
+        line << " " << name;
+    }
+
+    const auto [pid, renders] =
+        startWritingBatch ({"/bin/bash", "-c", "cd '" + scratch.get().getFullPathName() + "' && " + line}, out);
+    ASSERT_EQ (renders.size(), 3u);
+    ::kill (pid, SIGINT);
+    for (const auto render : renders)
+        ::kill (render, SIGINT);
+    int status = 0;
+    ASSERT_EQ (waitpid (pid, &status, 0), pid);
+
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << status;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        EXPECT_EQ (testaudio::read (out.getChildFile (name)).samples.getNumSamples(), 48000 * 30) << name;
 }
 
 // ---- the input's own sample format and depth ----------------------------------------------
@@ -436,6 +619,8 @@ TEST_F (RenderTool, UnusualButValidWavLayoutsAreReadRight)
     const Case cases[] = {
         {"12-bit samples in 16-bit slots", {1, 2, 48000, 4, 12}, {}, 12},
         {"8-bit mono", {1, 1, 48000, 1, 8}, {}, 8},
+        {"data chunk before the fmt chunk", {1, 2, 48000, 4, 16}, {true}, 16},
+        {"data chunk of an odd length before the fmt chunk", {1, 1, 48000, 1, 8}, {true}, 8},
     };
 
     for (const auto& c : cases)
@@ -768,7 +953,10 @@ protected:
         handmade::save (scratch / "nodata.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, false}));
         handmade::save (scratch / "misaligned.wav", handmade::wav ({1, 1, 48000, 4, 16}, pcm));
         handmade::save (scratch / "empty.wav", handmade::wav ({1, 2, 48000, 4, 16}, {}));
-        handmade::save (scratch / "before.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {true}));
+        handmade::save (scratch / "unsized.wav", handmade::wav ({1, 2, 48000, 4, 16}, pcm, {false, true, -1, 0}));
+        handmade::save (scratch / "rate0.wav", handmade::wav ({1, 2, 0, 4, 16}, pcm));
+        handmade::save (scratch / "mute.wav", handmade::wav ({1, 0, 48000, 4, 16}, pcm));
+        makeInput ("fast.wav", "wav", 16, 2, 256000.0, 0.01);
         handmade::save (scratch / "adpcm.wav", handmade::wav ({2, 2, 48000, 2048, 4}, pcm));
         handmade::save (scratch / "many.wav", handmade::wav ({1, 32768, 48000, 0, 16}, pcm));
         handmade::save (scratch / "many.aiff", handmade::aiff (40000, 16, 0, 48000, {}));
@@ -902,7 +1090,13 @@ const BadInvocation badInvocations[] = {
     {"RiffSizeEight", {"{dir}/riff8.wav", "{out}"}, 1, "its RIFF size of 8 bytes ends before its audio data"},
     {"NoDataChunk", {"{dir}/nodata.wav", "{out}"}, 1, "No 'data' chunk"},
     {"InputHoldsNoAudio", {"{dir}/empty.wav", "{out}"}, 1, "it holds no audio"},
-    {"DataChunkBeforeFormat", {"{dir}/before.wav", "{out}"}, 1, "No 'data' chunk"},
+    {"DataSizeNeverFilledIn",
+     {"{dir}/unsized.wav", "{out}"},
+     1,
+     "its data chunk gives a size of 0, yet 1920 bytes follow it"},
+    {"SampleRateZero", {"{dir}/rate0.wav", "{out}"}, 1, "its header gives a sample rate of 0: the file is damaged"},
+    {"NoChannels", {"{dir}/mute.wav", "{out}"}, 1, "its header gives 0 channels"},
+    {"VorbisAboveItsHighestRate", {"{dir}/fast.wav", "{dir}/out.ogg"}, 1, "Ogg Vorbis is encoded at up to 200000 Hz"},
     {"BlockAlignTooWide", {"{dir}/misaligned.wav", "{out}"}, 1, "block align of 4 bytes does not fit"},
     {"AdpcmWavWithoutItsCoefficients", {"{dir}/adpcm.wav", "{out}"}, 1, "Malformed 'fmt ' chunk"},
     {"ChannelsPastAShort", {"{dir}/many.wav", "{out}"}, 1, "too many channels"},
@@ -923,7 +1117,8 @@ const BadInvocation badInvocations[] = {
     {"BatchWithoutInput", {"--out-dir", "{dir}"}, 2, "missing INPUT"},
     {"BatchFromStandardInput", {"--out-dir", "{dir}/folder", "-"}, 2, "cannot be one of a batch's inputs"},
     {"BatchWithSaveState", {"--out-dir", "{dir}/folder", "--save-state", "{dir}/s.state", "{in}"}, 2, "one render"},
-    {"BatchIntoNoFolder", {"--out-dir", "{dir}/nowhere", "{in}"}, 2, "it is not a folder"},
+    {"BatchIntoNoFolder", {"--out-dir", "{dir}/nowhere", "{in}"}, 2, "nowhere\": no such folder"},
+    {"BatchIntoAFile", {"--out-dir", "{text}", "{in}"}, 2, "notes.txt\": it is not a folder"},
     {"BatchOverItsInput", {"--out-dir", "{dir}", "{in}"}, 2, "would be written over the input"},
     {"StandardInputEmpty", {"-", "{out}"}, 1, "cannot read standard input"},
     {"OutputOverInput", {"{in}", "{in}"}, 1, "it is the input file"},

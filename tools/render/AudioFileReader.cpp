@@ -61,8 +61,11 @@ void AudioFileReader::open()
     // libsndfile closes the descriptor it was handed when it refuses a file, whatever it was
     // told: it gets a copy of its own.
     SF_INFO info {};
-    const int copy = ::dup (descriptor);
-    file = copy >= 0 ? sf_open_fd (copy, SFM_READ, &info, SF_TRUE) : nullptr;
+    reordered = WavChunkOrder::ifNeeded (descriptor);
+    const int copy = reordered != nullptr ? -1 : ::dup (descriptor);
+    if (reordered == nullptr && copy < 0)
+        failRender ("cannot read " + describe() + ": " + systemError (errno));
+    file = reordered != nullptr ? reordered->open (info) : sf_open_fd (copy, SFM_READ, &info, SF_TRUE);
     if (file == nullptr)
         failOpening();
 
@@ -73,10 +76,11 @@ void AudioFileReader::open()
     checkShape();
 
     // A pipe's writer cannot go back to fill in its header's sizes: those stand for "what is there".
-    if (path != "-")
+    // Ogg pages carry their own lengths, so a cut stream shows from a pipe too.
+    if (path != "-" || (format.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
         HeaderCheck::check (descriptor, format, path);
 
-    metadata = AudioMetadata::readFrom (file);
+    metadata = AudioMetadata::readFrom (file, descriptor, format.container());
 }
 
 AudioFileReader::~AudioFileReader()
@@ -91,6 +95,7 @@ void AudioFileReader::close() noexcept
     if (descriptor >= 0)
         ::close (descriptor);
     file = nullptr;
+    reordered.reset();
     descriptor = -1;
 }
 
@@ -120,6 +125,8 @@ void AudioFileReader::failOpening() const
                     sndfileReason (nullptr) + ")");
     }
 
+    if (const auto fault = HeaderCheck::shapeFault (descriptor); !fault.empty())
+        failRender ("cannot read " + describe() + ": " + fault);
     failRender ("cannot read " + describe() + ": " + sndfileReason (nullptr));
 }
 
@@ -153,7 +160,7 @@ void AudioFileReader::openStandardInput()
 
     descriptor = TemporaryFile::openScratch();
     if (descriptor < 0)
-        failRender ("cannot read standard input: no scratch file (" + systemError (errno) + ")");
+        failRender ("cannot read standard input: " + TemporaryFile::scratchFailure (errno));
     if (!copyAll (STDIN_FILENO, descriptor) || ::lseek (descriptor, 0, SEEK_SET) != 0)
         failRender ("cannot read standard input: " + systemError (errno));
 }

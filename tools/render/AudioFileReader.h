@@ -2,6 +2,7 @@
 
 #include "AudioFileFormat.h"
 #include "AudioMetadata.h"
+#include "WavChunkOrder.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -43,6 +44,9 @@ public:
 
     std::string describe() const;
 
+    /** The file read (a scratch copy for standard input), for what libsndfile does not read. */
+    int getDescriptor() const noexcept { return descriptor; }
+
 private:
     void open();
     void close() noexcept;
@@ -56,6 +60,7 @@ private:
 
     const std::string path;
     int descriptor = -1;
+    std::unique_ptr<WavChunkOrder> reordered;
     SNDFILE* file = nullptr;
     AudioFileFormat format;
     AudioMetadata metadata;

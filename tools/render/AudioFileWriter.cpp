@@ -21,8 +21,11 @@ AudioFileWriter::AudioFileWriter (int descriptor, const AudioFileFormat& formatT
 
     // A copy of the descriptor, which libsndfile closes (it would close the one it was handed
     // when it refuses, whatever it was told).
+    failUnencodable();
     const int copy = ::dup (descriptor);
-    file = copy >= 0 ? sf_open_fd (copy, SFM_WRITE, &info, SF_TRUE) : nullptr;
+    if (copy < 0)
+        failRender ("cannot write " + description + ": " + systemError (errno));
+    file = sf_open_fd (copy, SFM_WRITE, &info, SF_TRUE);
     if (file == nullptr)
         failRender ("cannot write " + description + ": " + sndfileReason (nullptr) + " (" + format.containerName() +
                     ", " + format.sampleFormatName() + ", " + std::to_string (format.sampleRate) + " Hz, " +
@@ -31,7 +34,7 @@ AudioFileWriter::AudioFileWriter (int descriptor, const AudioFileFormat& formatT
     if (wav)
         sf_command (file, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 
-    metadata.writeTo (file);
+    leftOut = metadata.writeTo (file, format.container());
 
     if (const int bits = integerBits (format.sampleFormat()); bits > 0)
         quantiser = std::make_unique<SampleQuantiser> (bits, dithers (format, dither), format.numChannels);
@@ -97,6 +100,17 @@ void AudioFileWriter::finish()
 
     if (error != SF_ERR_NO_ERROR || closed != 0)
         failRender ("cannot write " + description + ": writing failed (disk full?)");
+}
+
+void AudioFileWriter::failUnencodable() const
+{
+    // libvorbis refuses higher rates only at the first block, which libsndfile reports as an
+    // unknown format.
+    constexpr int highestVorbisRate = 200000;
+    if (format.container() == (SF_FORMAT_OGG | SF_FORMAT_VORBIS) && format.sampleRate > highestVorbisRate)
+        failRender ("cannot write " + description + ": Ogg Vorbis is encoded at up to " +
+                    std::to_string (highestVorbisRate) + " Hz and the input is " + std::to_string (format.sampleRate) +
+                    " Hz; choose a lossless format");
 }
 
 void AudioFileWriter::failWriting() const

@@ -36,6 +36,9 @@ public:
     /** Samples clipped to full scale on the way into integers. */
     int64_t getClippedCount() const noexcept { return quantiser != nullptr ? quantiser->getClippedCount() : 0; }
 
+    /** What of the input's metadata the output's container cannot hold, named for a warning. */
+    const std::vector<std::string>& getLeftOutMetadata() const noexcept { return leftOut; }
+
     /** Whether dither is added at this format and request: integers of 16 bits or fewer. */
     static bool dithers (const AudioFileFormat& format, bool ditherWanted);
 
@@ -43,6 +46,7 @@ private:
     template <typename Sample>
     void writeSamples (const juce::AudioBuffer<Sample>& source, int numFrames);
     [[noreturn]] void failWriting() const;
+    void failUnencodable() const;
 
     const AudioFileFormat format;
     const std::string description;
@@ -50,4 +54,5 @@ private:
     std::unique_ptr<SampleQuantiser> quantiser; // integer formats only
     std::vector<int32_t> words;
     std::vector<double> samples;
+    std::vector<std::string> leftOut;
 };

@@ -8,15 +8,26 @@
 #include <vector>
 
 /** What a file says about itself beside its audio, as far as libsndfile carries it: the text
-    fields (WAV LIST/INFO, AIFF, FLAC and Ogg comments, CAF info) and a WAV's broadcast
-    extension (BWF). Read from the input, written to the output. */
+    fields (WAV LIST/INFO, AIFF, FLAC and Ogg comments, CAF info), a WAV's broadcast extension
+    (BWF), and a WAV's other chunks as they are (cue points, LIST/adtl labels, notes and
+    regions, smpl, iXML, axml and any other): the length never changes, so their sample
+    positions stay true. Read from the input, written to the output. */
 struct AudioMetadata
 {
+    struct Chunk
+    {
+        std::string id; // four characters
+        std::vector<char> bytes;
+    };
+
     std::vector<std::pair<int, std::string>> strings; // SF_STR_* and its text
     std::optional<std::vector<char>> broadcastInfo;   // an SF_BROADCAST_INFO with its coding history
+    std::vector<Chunk> chunks;                        // a WAV's, but for those libsndfile writes itself
 
-    static AudioMetadata readFrom (SNDFILE* file);
+    /** From a file open in libsndfile and at descriptor, of libsndfile's container. */
+    static AudioMetadata readFrom (SNDFILE* file, int descriptor, int container);
 
-    /** Before the first frame is written; what the output's format cannot hold is left out. */
-    void writeTo (SNDFILE* file) const;
+    /** Before the first frame is written. What the output's container cannot hold is left
+        out; the names of what was are returned, for a warning. */
+    std::vector<std::string> writeTo (SNDFILE* file, int container) const;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ChildRender.h"
 #include "RenderOptions.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,8 @@ public:
     BatchRenderer (RenderOptions options, std::string program);
 
     /** The exit status: 0 when every file was rendered, 1 when any failed, 2 when the batch
-        could not start. Messages go to stderr as they come. */
+        could not start, 128 + the signal when a signal stopped it (as a shell reports a
+        process that died of one). Messages go to stderr as they come. */
     int run();
 
 private:
@@ -24,14 +27,19 @@ private:
     {
         std::string input, output;
         bool failed = false;
+        bool rendered = false;                   // its render ran to an end of its own
+        std::string inputReading, outputReading; // with --measure
     };
+
+    void printMeasurements() const;
 
     bool planJobs();
     void runJobs (int numWorkers);
-    void finishJob (Job& job, const std::string& errors, int exitCode);
+    void finishJob (Job& job, const ChildRender::Result& result);
 
     RenderOptions options;
     const std::string program;
     std::vector<Job> jobs;
     size_t done = 0;
+    std::atomic<int> stoppedBy {0}; // the signal that stopped a render, and with it the batch
 };

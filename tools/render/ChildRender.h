@@ -11,7 +11,9 @@ class ChildRender
 public:
     struct Result
     {
-        int exitCode = -1; // -1: it did not start or ended by a signal
+        int exitCode = -1;    // -1: it did not start or ended by a signal
+        int signalNumber = 0; // the signal it ended by, if it did
+        int startError = 0;   // errno when it could not be started
         std::string standardError;
     };
 

@@ -55,6 +55,23 @@ void checkData (const std::string& path, const char* outer, uint64_t outerSize, 
                               " bytes ends before its audio data does: the file is damaged");
 }
 
+/** Whether the bytes from position on are whole chunks up to the end of the file. */
+bool holdsOnlyChunks (const Fields& in, int64_t position, int64_t fileSize)
+{
+    while (position + 8 <= fileSize)
+    {
+        char id[4] = {};
+        if (::pread (in.descriptor, id, 4, (off_t) position) != 4)
+            return false;
+        for (const char c : id)
+            if (c < ' ' || c > '~')
+                return false;
+        const auto size = (int64_t) in.number (position + 4, 4);
+        position += 8 + size + (size & 1);
+    }
+    return position == fileSize;
+}
+
 void checkWav (const Fields& in, int64_t fileSize, const std::string& path)
 {
     const bool rf64 = in.is (0, "RF64");
@@ -85,6 +102,9 @@ void checkWav (const Fields& in, int64_t fileSize, const std::string& path)
         {
             dataStart = body;
             dataBytes = rf64 && size == 0xffffffff ? (int64_t) ds64Data : size;
+            if (dataBytes == 0 && !holdsOnlyChunks (in, body, fileSize))
+                failHeader (path, "its data chunk gives a size of 0, yet " + std::to_string (fileSize - body) +
+                                      " bytes follow it: its writer never filled in the header");
             if (isUnknown ((uint64_t) dataBytes))
                 return;
         }
@@ -130,7 +150,90 @@ void checkAiff (const Fields& in, int64_t fileSize, const std::string& path)
         failHeader (path, "the file ends before the length its header gives");
     checkData (path, "FORM", in.number (4, 4), fileSize, dataStart, dataBytes);
 }
+
+void checkW64 (const Fields& in, int64_t fileSize, const std::string& path)
+{
+    // Chunks are named by a GUID whose first four bytes read as the RIFF name, sized in 64 bits
+    // that count their own 24-byte header, and aligned to 8 bytes.
+    for (int64_t position = 40; position + 24 <= fileSize;)
+    {
+        const auto size = (int64_t) in.number (position + 16, 8);
+        if (in.is (position, "data"))
+        {
+            if (size > 24 && position + size > fileSize)
+                failHeader (path, "the file ends before the length its header gives");
+            return;
+        }
+        if (size < 24)
+            return;
+        position += (size + 7) & ~(int64_t) 7;
+    }
+}
+
+void checkOgg (int descriptor, int64_t fileSize, const std::string& path)
+{
+    // Each page gives its own length; the last one of a whole stream says it ends the stream.
+    const auto failCut = [&path] { failHeader (path, "the file ends early: its last Ogg page is cut short"); };
+    int64_t position = 0;
+    unsigned char header[27 + 255] = {};
+    bool ended = false;
+
+    while (position < fileSize)
+    {
+        if (position + 27 > fileSize || ::pread (descriptor, header, 27, (off_t) position) != 27)
+            failCut();
+        if (std::memcmp (header, "OggS", 4) != 0)
+            return; // not a page: what libsndfile made of it stands
+        const int segments = header[26];
+        if (::pread (descriptor, header + 27, (size_t) segments, (off_t) position + 27) != segments)
+            failCut();
+
+        int64_t body = 0;
+        for (int i = 0; i < segments; ++i)
+            body += header[27 + i];
+        position += 27 + segments + body;
+        if (position > fileSize)
+            failCut();
+        ended = (header[5] & 0x04) != 0;
+    }
+
+    if (!ended)
+        failCut();
+}
 } // namespace
+
+std::string HeaderCheck::shapeFault (int descriptor)
+{
+    struct stat info
+    {
+    };
+    if (::fstat (descriptor, &info) != 0)
+        return {};
+
+    const Fields wav {descriptor, false};
+    int channels = -1;
+    bool noRate = false;
+    if (wav.is (8, "WAVE"))
+    {
+        for (int64_t position = 12; position + 8 <= (int64_t) info.st_size;)
+        {
+            const auto size = (int64_t) wav.number (position + 4, 4);
+            if (wav.is (position, "fmt ") && size >= 16)
+            {
+                channels = (int) wav.number (position + 10, 2);
+                noRate = wav.number (position + 12, 4) == 0;
+                break;
+            }
+            position += 8 + size + (size & 1);
+        }
+    }
+
+    if (noRate)
+        return "its header gives a sample rate of 0: the file is damaged";
+    if (channels == 0)
+        return "its header gives 0 channels: the file is damaged";
+    return {};
+}
 
 void HeaderCheck::check (int descriptor, const AudioFileFormat& format, const std::string& path)
 {
@@ -145,4 +248,8 @@ void HeaderCheck::check (int descriptor, const AudioFileFormat& format, const st
         checkWav ({descriptor, false}, (int64_t) info.st_size, path);
     else if (container == SF_FORMAT_AIFF)
         checkAiff ({descriptor, true}, (int64_t) info.st_size, path);
+    else if (container == SF_FORMAT_W64)
+        checkW64 ({descriptor, false}, (int64_t) info.st_size, path);
+    else if ((container & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
+        checkOgg (descriptor, (int64_t) info.st_size, path);
 }

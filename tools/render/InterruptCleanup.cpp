@@ -38,8 +38,16 @@ void InterruptCleanup::install()
     action.sa_handler = removeWatchedFiles;
     sigemptyset (&action.sa_mask);
 
+    // A signal ignored from the start (a background job's SIGINT) is left ignored.
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction (signalNumber, &action, nullptr);
+    {
+        struct sigaction previous
+        {
+        };
+        ::sigaction (signalNumber, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN)
+            ::sigaction (signalNumber, &action, nullptr);
+    }
 }
 
 void InterruptCleanup::watch (const std::string& path)

@@ -8,7 +8,7 @@
 class InterruptCleanup
 {
 public:
-    /** Installs the handlers for SIGINT, SIGTERM and SIGHUP. */
+    /** Installs the handlers for SIGINT, SIGTERM and SIGHUP, but for one ignored from the start. */
     static void install();
 
     /** Registers a file to delete on interruption; forget it once it has been moved or removed. */

@@ -3,6 +3,7 @@
 //   vantorel-render --out-dir DIR [options] INPUT...      (see --help)
 
 #include "BatchRenderer.h"
+#include "BatchSignals.h"
 #include "InterruptCleanup.h"
 #include "OfflineRenderer.h"
 #include "RenderOptions.h"
@@ -35,6 +36,7 @@ std::string ownPath (const char* argv0)
 int renderOne (const RenderOptions& options)
 {
     InterruptCleanup::install();
+    BatchSignals::followParent();
 
     // The processor's parameter tree expects JUCE's message manager, as in any host.
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
@@ -47,6 +49,8 @@ int renderOne (const RenderOptions& options)
                                           { std::cerr << toolName << ": " << percent << "%" << std::endl; });
         renderer.setWarningCallback ([] (const std::string& warning)
                                      { std::cerr << toolName << ": warning: " << warning << std::endl; });
+        renderer.setMeasureCallback ([] (const std::string& line)
+                                     { std::cerr << toolName << ": " << line << std::endl; });
         renderer.run();
     }
     catch (const RenderFailure& failure)

@@ -4,6 +4,7 @@
 #include "AudioFileWriter.h"
 #include "ChunkPipeline.h"
 #include "FileIdentity.h"
+#include "FlacMetadata.h"
 #include "OutputFormat.h"
 #include "OutputTarget.h"
 #include "StateFile.h"
@@ -118,6 +119,7 @@ void OfflineRenderer::run()
     AudioFileReader reader (input);
     const auto& inputFormat = reader.getFormat();
     const auto outputFormat = chooseOutputFormat (inputFormat);
+    reportNarrowing (inputFormat, outputFormat);
 
     OutputTarget output (options.output, options.output == "-", "output");
     if (output.getIdentity() == inputIdentity)
@@ -141,9 +143,28 @@ void OfflineRenderer::run()
     const int descriptor = output.open();
     Scan scan;
     AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
+    const bool flacToFlac = outputFormat.container() == SF_FORMAT_FLAC;
+    const auto flacBlocks =
+        inputFormat.container() == SF_FORMAT_FLAC ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
+    auto leftOut = writer.getLeftOutMetadata();
+    if (!flacToFlac)
+        for (const auto& kind : flacBlocks.kinds())
+            leftOut.push_back (kind);
+    if (!leftOut.empty() && warning != nullptr)
+    {
+        std::string names;
+        for (const auto& name : leftOut)
+            names += (names.empty() ? "" : ", ") + name;
+        warning ("the " + outputFormat.containerName() + " output cannot hold the input's " + names + "; left out");
+    }
+    if (flacBlocks.droppedReplayGain() && warning != nullptr)
+        warning ("the input's REPLAYGAIN_* tags are left out: the render changed its gain");
     if (render (reader, processor, writer, scan) == 0)
         failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
+    if (flacToFlac && !flacBlocks.isEmpty() && !flacBlocks.writeInto (descriptor))
+        failRender ("cannot write " + output.describe() + ": its metadata could not be written (" +
+                    systemError (errno) + ")");
     reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);
 
     // Read a file back before it replaces anything.
@@ -154,6 +175,12 @@ void OfflineRenderer::run()
     output.commit();
     if (state != nullptr)
         state->commit();
+
+    if (inputMeter != nullptr && measured != nullptr)
+    {
+        measured ("input: " + LoudnessMeter::describe (inputMeter->read()));
+        measured ("output: " + LoudnessMeter::describe (outputMeter->read()));
+    }
 }
 
 AudioFileFormat OfflineRenderer::chooseOutputFormat (const AudioFileFormat& inputFormat) const
@@ -181,7 +208,9 @@ void OfflineRenderer::prepare (VantorelProcessor& processor, const AudioFileForm
     {
         if (setting.kind == RenderOptions::Setting::Kind::stateFile)
         {
-            StateFile::restore (processor.parameters, setting.stateFile);
+            if (const auto notTaken = StateFile::restore (processor.parameters, setting.stateFile);
+                !notTaken.empty() && warning != nullptr)
+                warning (notTaken);
             continue;
         }
 
@@ -231,6 +260,10 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
         if (scanSamples)
             scan.look (samples, numFrames, position, options.replaceNonFinite);
 
+        // After the scan: non-finite samples replaced by silence are measured as silence.
+        if (inputMeter != nullptr)
+            inputMeter->add (samples, numFrames);
+
         // The last block is shorter, exactly as a host would hand it.
         for (int offset = 0; offset < numFrames; offset += block)
             blocks.process (samples, offset, std::min (block, numFrames - offset));
@@ -243,6 +276,13 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
         }
     };
 
+    if (options.measure)
+    {
+        inputMeter = std::make_unique<LoudnessMeter> (format.numChannels, format.sampleRate);
+        outputMeter = std::make_unique<LoudnessMeter> (format.numChannels, format.sampleRate);
+    }
+
+    // Each meter is fed on one stage's thread: the input as processed, the output as written.
     pipeline.run ([&] (ChunkPipeline::Chunk& chunk, int maxFrames)
                   { return wide ? reader.read (chunk.doubles, maxFrames) : reader.read (chunk.floats, maxFrames); },
                   [&] (ChunkPipeline::Chunk& chunk) {
@@ -251,12 +291,36 @@ int64_t OfflineRenderer::render (AudioFileReader& reader, VantorelProcessor& pro
                   },
                   [&] (ChunkPipeline::Chunk& chunk)
                   {
+                      if (outputMeter != nullptr)
+                          wide ? outputMeter->add (chunk.doubles, chunk.numFrames)
+                               : outputMeter->add (chunk.floats, chunk.numFrames);
                       if (wide)
                           writer.write (chunk.doubles, chunk.numFrames);
                       else
                           writer.write (chunk.floats, chunk.numFrames);
                   });
     return position;
+}
+
+namespace
+{
+/** How much of a sample a format keeps, in bits of precision; 0 for a lossy codec. */
+int precisionOf (SampleFormat format)
+{
+    if (format == SampleFormat::float32)
+        return 33; // 24 bits at every level: more than any integer of up to 24 bits keeps
+    return format == SampleFormat::float64 ? 64 : integerBits (format); // lossy: 0
+}
+} // namespace
+
+void OfflineRenderer::reportNarrowing (const AudioFileFormat& inputFormat, const AudioFileFormat& outputFormat) const
+{
+    // Asked for with --bits, or into a lossy codec, the loss is what was chosen.
+    const auto in = precisionOf (inputFormat.sampleFormat()), out = precisionOf (outputFormat.sampleFormat());
+    if (options.bits != OutputFormat::WordLength::asInput || in == 0 || out == 0 || out >= in || warning == nullptr)
+        return;
+    warning ("the " + inputFormat.sampleFormatName() + " input is written as " + outputFormat.sampleFormatName() + " " +
+             outputFormat.containerName() + ", the deepest " + outputFormat.containerName() + " holds");
 }
 
 void OfflineRenderer::reportScan (const Scan& scan, const AudioFileFormat& inputFormat, int64_t clipped,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioFileFormat.h"
+#include "LoudnessMeter.h"
 #include "RenderFailure.h"
 #include "RenderOptions.h"
 
@@ -36,6 +37,9 @@ public:
     void setProgressCallback (ProgressCallback callback) { progress = std::move (callback); }
     void setWarningCallback (WarningCallback callback) { warning = std::move (callback); }
 
+    /** Called, with --measure, once the output is in place: "input: <reading>", then "output: ...". */
+    void setMeasureCallback (WarningCallback callback) { measured = std::move (callback); }
+
     /** Renders INPUT into OUTPUT (and writes the state block when asked). Throws Failure, or
         UsageError for a word length the output's format cannot hold; on failure a regular
         OUTPUT and the state file are left as they were. */
@@ -55,6 +59,8 @@ private:
     void prepare (VantorelProcessor& processor, const AudioFileFormat& input) const;
     /** Returns the frames rendered. */
     int64_t render (AudioFileReader& reader, VantorelProcessor& processor, AudioFileWriter& writer, Scan& scan);
+    /** Says, in one warning, that the output keeps less of each sample than the input held. */
+    void reportNarrowing (const AudioFileFormat& inputFormat, const AudioFileFormat& outputFormat) const;
     void reportScan (const Scan& scan, const AudioFileFormat& input, int64_t clipped,
                      const AudioFileFormat& output) const;
     void checkWrittenFile (int descriptor, const AudioFileFormat& expected, const std::string& description) const;
@@ -63,5 +69,6 @@ private:
     RenderOptions options;
     std::string input;
     ProgressCallback progress;
-    WarningCallback warning;
+    WarningCallback warning, measured;
+    std::unique_ptr<LoudnessMeter> inputMeter, outputMeter;
 };

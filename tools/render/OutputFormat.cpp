@@ -5,6 +5,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace
 {
 using OutputFormat::WordLength;
@@ -84,6 +87,25 @@ SampleFormat sampleFormatFor (int container, SampleFormat input, WordLength bits
         return SampleFormat::lossy;
     return SampleFormat::int24; // the deepest integers every player reads
 }
+bool namesAiffC (const std::string& outputName)
+{
+    if (outputName.size() < 5)
+        return false;
+    auto extension = outputName.substr (outputName.size() - 5);
+    std::transform (extension.begin(), extension.end(), extension.begin(),
+                    [] (unsigned char c) { return (char) std::tolower (c); });
+    return extension == ".aifc";
+}
+
+/** libsndfile writes integers into plain AIFF unless told the byte order, and then AIFF-C
+    ('twos', 'in24', 'in32'); it has no 8-bit AIFF-C, so 8 bits go into 16, losing nothing. */
+int asAiffC (int format)
+{
+    if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_S8)
+        format = (format & ~SF_FORMAT_SUBMASK) | SF_FORMAT_PCM_16;
+    const bool integers = integerBits (AudioFileFormat {format}.sampleFormat()) > 0;
+    return integers ? format | SF_ENDIAN_BIG : format;
+}
 } // namespace
 
 namespace OutputFormat
@@ -107,7 +129,8 @@ int choose (const AudioFileFormat& input, const std::string& outputName, WordLen
     output.sndfileFormat = container;
     const auto name = output.containerName();
     const auto sampleFormat = sampleFormatFor (container, input.sampleFormat(), bits, name);
-    return (container & SF_FORMAT_TYPEMASK) | subtypeFor (container, sampleFormat);
+    const int format = (container & SF_FORMAT_TYPEMASK) | subtypeFor (container, sampleFormat);
+    return container == SF_FORMAT_AIFF && namesAiffC (outputName) ? asAiffC (format) : format;
 }
 
 int64_t predictedSize (const AudioFileFormat& output)

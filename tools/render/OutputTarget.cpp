@@ -121,7 +121,8 @@ int OutputTarget::open()
         descriptor = openTemporary();
 
     if (descriptor < 0)
-        failRender ("cannot write " + describe() + ": " + systemError (errno));
+        failRender ("cannot write " + describe() + ": " +
+                    (regular ? systemError (errno) : TemporaryFile::scratchFailure (errno)));
 
     if (regular)
         keepPermissions (descriptor);

@@ -104,8 +104,8 @@ WordLength parseBits (const std::string& text)
 
 bool isFlag (const std::string& name)
 {
-    return name == "replace-non-finite" || name == "no-dither" || name == "quiet" || name == "help" ||
-           name == "version";
+    return name == "replace-non-finite" || name == "no-dither" || name == "measure" || name == "quiet" ||
+           name == "help" || name == "version";
 }
 
 bool takesValue (const std::string& name)
@@ -210,6 +210,7 @@ private:
         {
             options.replaceNonFinite = options.replaceNonFinite || name == "replace-non-finite";
             options.dither = options.dither && name != "no-dither";
+            options.measure = options.measure || name == "measure";
             options.renderArguments.push_back ("--" + name);
         }
     }
@@ -347,19 +348,33 @@ const char* const filesText = R"(INPUT is read through libsndfile: WAV, RF64, W6
 Vorbis, Opus and the other formats it knows, in any encoding it decodes. "-"
 reads standard input (taken whole into an unnamed file in $TMPDIR, else /tmp,
 before the render starts). A file whose
-header does not match what it holds (cut short, damaged, sizes that lie) is
-refused with the reason; so are folders, devices and FIFOs given by name.
+header does not match what it holds (cut short in any container, damaged,
+sizes that lie) is refused with the reason; so are folders, devices and FIFOs
+given by name. A WAV whose data chunk comes before its fmt chunk is read.
 
 OUTPUT is written in the format its extension names (.wav, .rf64, .w64, .aif,
 .aiff, .aifc, .flac, .caf, .ogg, .oga, .opus), or in the input's format when it
 has none, with the input's sample format and word length where that format
 holds them (integers of 8 to 32 bits, 32 or 64-bit float); otherwise the
 nearest that keeps the most: FLAC holds integers of at most 24 bits, so float
-and 32-bit input becomes 24-bit FLAC. A .wav becomes RF64 only past 4 GB.
-Samples beyond full scale are clipped on the way into integers, with a
-warning that counts them. Text metadata (WAV LIST/INFO, AIFF, FLAC and Ogg
-comments) and a WAV's broadcast extension (BWF) are copied where the output's
-format holds them.
+and 32-bit input becomes 24-bit FLAC, with a warning that says so. A .wav
+becomes RF64 only past 4 GB; an .aifc is AIFF-C (8-bit input goes into 16
+bits, losing nothing). Samples beyond full scale are clipped on the way into
+integers, with a warning that counts them.
+
+Metadata: the length never changes, so sample positions stay true. A WAV's
+chunks (cue points, LIST/adtl labels, notes and regions, smpl, iXML, axml,
+LIST/INFO and any other) go into a WAV or RF64 output as they were (libsndfile
+pads each to a multiple of four bytes). libsndfile's text fields (title,
+artist, album, date, track number, comment, copyright, software, licence,
+genre) and a WAV's broadcast extension (BWF) go into any output whose format
+holds them. A FLAC's comments (all of them: a second artist, ISRC, custom
+tags), pictures, cue sheet and application blocks go into a FLAC output as
+they were; its REPLAYGAIN_* tags are dropped, with a warning, as the render
+changes the gain. A warning names what the output's format cannot hold. Not
+carried: AIFF chunks other than the text fields, a seek table (the output
+makes its own, or none), Ogg comments beyond libsndfile's text fields, and
+anything into W64 (libsndfile writes neither text nor chunks there).
 
 A regular OUTPUT file appears only when the whole file has been processed and
 checked, keeping the permissions of the file it replaces; until then the
@@ -391,6 +406,10 @@ const char* const otherOptionsText = R"(  --save-state FILE
                  format); two inputs of one name are refused before anything
                  is written, and a failed file does not stop the others
   --jobs N       renders at a time with --out-dir (default: one per core)
+  --measure      print the integrated loudness and loudness range (EBU R128),
+                 the sample peak and the true peak of the input and of the
+                 output, a line each on stderr (a batch adds a table of all
+                 its files at the end)
   -q, --quiet    no progress, only warnings and errors
   -h, --help     show this text
   --version      show the version
@@ -402,7 +421,11 @@ their progress on stderr in steps of 10%; a batch reports the files done.
 Exit status: 0 on success, 1 when a file cannot be read, processed or written
 (in a batch: when any of them could not, after all were tried, with a summary
 of those that failed), 2 for a command line that cannot be run. Errors are one
-line each on stderr.
+line each on stderr. A batch ended by SIGINT, SIGTERM or SIGHUP (to it or to
+one of its renders) ends its renders too, leaves no output of theirs behind
+and exits 128 plus the signal's number; its renders also end when it is
+killed. A signal ignored when the batch started stays ignored. A batch runs no
+more renders at a time than the open-file limit allows.
 
 Examples:
   vantorel-render mix.wav mix-eq.wav --air 2 --weight 1.5 --stereo mid
@@ -424,5 +447,9 @@ std::string RenderOptions::helpText()
            " on|off\n                 the ON switch's bypass (default off)\n"
            "  --state FILE   restore a saved state block (as --save-state writes it); a\n"
            "                 regular file of at most " +
-           stateLimit + " bytes\n" + otherOptionsText;
+           stateLimit +
+           " bytes, restored as the plug-in\n"
+           "                 restores it; a warning names each value not taken as\n"
+           "                 written\n" +
+           otherOptionsText;
 }

@@ -35,6 +35,7 @@ struct RenderOptions
     std::string saveStateFile; // empty: no state is written; "-" is standard output
     int blockSize = 512;
     bool replaceNonFinite = false;
+    bool measure = false; // loudness and peaks of the input and the output
     OutputFormat::WordLength bits = OutputFormat::WordLength::asInput;
     bool dither = true;
     bool quiet = false;

@@ -2,6 +2,7 @@
 
 #include "PluginIdentity.h"
 #include "RenderFailure.h"
+#include "StateDifferences.h"
 #include "StateReader.h"
 
 #include <cerrno>
@@ -40,7 +41,7 @@ int openRegular (const std::string& path)
 }
 } // namespace
 
-void StateFile::restore (juce::AudioProcessorValueTreeState& parameters, const std::string& path)
+std::string StateFile::restore (juce::AudioProcessorValueTreeState& parameters, const std::string& path)
 {
     const int descriptor = openRegular (path);
 
@@ -71,4 +72,9 @@ void StateFile::restore (juce::AudioProcessorValueTreeState& parameters, const s
     // The processor ignores a block it cannot read; a tool should say so instead.
     if (!vantorel::restoreState (parameters, block.data(), (int) size))
         failState (path, std::string ("not a saved ") + vantorel::identity::productName + " state");
+
+    // Read a second time only to compare: the block has passed the restore's own checks.
+    const auto xml = vantorel::readStateXml (block.data(), (int) size);
+    const auto differences = xml != nullptr ? StateDifferences::describe (*xml, parameters) : std::string();
+    return differences.empty() ? differences : "state " + quoted (path) + ": not taken as written: " + differences;
 }

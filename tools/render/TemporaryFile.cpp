@@ -1,5 +1,7 @@
 #include "TemporaryFile.h"
 
+#include "RenderFailure.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,6 +15,12 @@ const std::string namePattern = ".vantorel-render-XXXXXX";
 std::string inFolder (const std::string& folder, const std::string& name)
 {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string scratchFolder()
+{
+    const char* environment = std::getenv ("TMPDIR");
+    return environment != nullptr && *environment != '\0' ? environment : "/tmp";
 }
 } // namespace
 
@@ -56,10 +64,17 @@ std::string link (int descriptor, const std::string& folder)
     return {};
 }
 
+std::string scratchFailure (int error)
+{
+    const auto folder = scratchFolder();
+    const char* environment = std::getenv ("TMPDIR");
+    const auto named = environment != nullptr && *environment != '\0' ? "TMPDIR \"" + folder + "\"" : "\"/tmp\"";
+    return "no scratch file in " + named + " (" + systemError (error) + ")";
+}
+
 int openScratch()
 {
-    const char* environment = std::getenv ("TMPDIR");
-    const std::string folder = environment != nullptr && *environment != '\0' ? environment : "/tmp";
+    const auto folder = scratchFolder();
 
     if (const int descriptor = openUnnamed (folder); descriptor >= 0)
         return descriptor;

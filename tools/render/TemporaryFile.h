@@ -21,6 +21,9 @@ std::string link (int descriptor, const std::string& folder);
     input, or a render on its way to a pipe): in $TMPDIR, else /tmp. -1 with errno set. */
 int openScratch();
 
+/** Why openScratch failed, for a message: the folder it tried, and errno's words. */
+std::string scratchFailure (int error);
+
 /** The folder a path's file is in: "." for a bare name. */
 std::string folderOf (const std::string& path);
 } // namespace TemporaryFile
