@@ -23,7 +23,7 @@ function(vantorel_juce_build target)
 
     # JUCE's own sources. The recommended warnings are meant for our code; inside JUCE, g++ 12
     # reports false dangling pointers (ListenerList) by the dozen.
-    file(GLOB juce_sources ${JUCE_MODULES_DIR}/*/*.cpp)
+    file(GLOB juce_sources ${JUCE_MODULES_DIR}/*/*.cpp ${VANTOREL_JUCE_MENDED_MODULES}/*/*.cpp)
     set(options -w)
     if(ARGV1 STREQUAL "HARNESS")
         # The harness reads the plug-in's windows back pixel by pixel and waits for the face to
@@ -56,4 +56,94 @@ function(vantorel_juce_build target)
             TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
     endif()
     set_property(SOURCE ${juce_sources} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
+endfunction()
+
+# Two of JUCE's threads wake a plug-in's host while nothing happens, and our build runs mended
+# copies of their modules, made under the build tree; each mended file must be the one this was
+# written against, or the configure stops here. The plug-in message thread
+# (juce_audio_plugin_client/utility/juce_LinuxMessageThread.h, serving its VST3 and LV2 clients
+# on Linux) opened the X display as it started, editor or not, and then looked at its queue
+# every millisecond: it now waits in PluginMessageThreadWait until it has work (its stop wakes
+# it) and leaves the display to the first editor. It includes the event loop's internal header
+# first, so the VST3 client's own later include of it (it has no include guard) goes. And the
+# timer thread (juce_events/timers/juce_Timer.cpp) woke at least every 100 ms while any timer
+# existed, anywhere in the process; it now sleeps until its first timer is due, or a timer is
+# added or changed, as it is told then anyway.
+set(VANTOREL_JUCE_MENDED_MODULES ${CMAKE_BINARY_DIR}/juce-mended)
+set(VANTOREL_JUCE_PLUGIN_CLIENT ${VANTOREL_JUCE_MENDED_MODULES}/juce_audio_plugin_client)
+
+# Reads one of JUCE's files into OUT, refusing any but the one this was written against.
+function(_vantorel_juce_original path expected_sha256 out)
+    set(original ${JUCE_MODULES_DIR}/${path})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${original})
+    file(SHA256 ${original} sha256)
+    if(NOT sha256 STREQUAL expected_sha256)
+        message(FATAL_ERROR "${original} is not the file that cmake/VantorelJuce.cmake mends (JUCE 7.0.5 "
+                            "as Debian 12 ships it): look at the change and mend it anew.")
+    endif()
+    file(READ ${original} text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(_vantorel_juce_replace text_var old new)
+    string(FIND "${${text_var}}" "${old}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "cmake/VantorelJuce.cmake: JUCE's text to mend is missing: ${old}")
+    endif()
+    string(REPLACE "${old}" "${new}" text "${${text_var}}")
+    set(${text_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# Copies MODULE but its files to mend, which _vantorel_juce_write_mended writes.
+function(_vantorel_juce_copy_module module)
+    set(excluded)
+    foreach(path IN LISTS ARGN)
+        get_filename_component(name ${path} NAME)
+        list(APPEND excluded PATTERN ${name} EXCLUDE)
+    endforeach()
+    file(COPY ${JUCE_MODULES_DIR}/${module} DESTINATION ${VANTOREL_JUCE_MENDED_MODULES} ${excluded})
+endfunction()
+
+# Written only when it changes, so that a configure does not rebuild what includes it.
+function(_vantorel_juce_write_mended path text)
+    file(WRITE ${CMAKE_BINARY_DIR}/juce-mended.tmp "${text}")
+    file(COPY_FILE ${CMAKE_BINARY_DIR}/juce-mended.tmp ${VANTOREL_JUCE_MENDED_MODULES}/${path} ONLY_IF_DIFFERENT)
+    file(REMOVE ${CMAKE_BINARY_DIR}/juce-mended.tmp)
+endfunction()
+
+set(_thread_header juce_audio_plugin_client/utility/juce_LinuxMessageThread.h)
+set(_vst3_client juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp)
+_vantorel_juce_copy_module(juce_audio_plugin_client ${_thread_header} ${_vst3_client})
+_vantorel_juce_original(${_thread_header} d2f8ea0e9addee01da395adbdfc8a53a6489db3d456ee13735b1807a8c210874 _thread)
+_vantorel_juce_replace(_thread "namespace juce\n{\n\n// Implemented in"
+    "#include \"juce_events/native/juce_linux_EventLoopInternal.h\"\n#include \"${PROJECT_SOURCE_DIR}/cmake/juce/PluginMessageThreadWait.h\"\n\nnamespace juce\n{\n\n// Implemented in")
+_vantorel_juce_replace(_thread "        signalThreadShouldExit();\n        stopThread (-1);"
+    "        signalThreadShouldExit();\n        idleWait.wake();\n        stopThread (-1);")
+_vantorel_juce_replace(_thread "        XWindowSystem::getInstance();\n\n" "")
+_vantorel_juce_replace(_thread "                Thread::sleep (1);" "                idleWait.wait();")
+_vantorel_juce_replace(_thread "    WaitableEvent threadInitialised;"
+    "    vantorel::PluginMessageThreadWait idleWait;\n    WaitableEvent threadInitialised;")
+_vantorel_juce_write_mended(${_thread_header} "${_thread}")
+_vantorel_juce_original(${_vst3_client} 394b2e7f715833b8400e08b500cc1ccaf41dc1e780ab72c00e100a2c18fb4fc9 _vst3)
+_vantorel_juce_replace(_vst3 " #include \"juce_events/native/juce_linux_EventLoopInternal.h\"\n" "")
+_vantorel_juce_write_mended(${_vst3_client} "${_vst3}")
+
+set(_timer juce_events/timers/juce_Timer.cpp)
+_vantorel_juce_copy_module(juce_events ${_timer})
+_vantorel_juce_original(${_timer} 41eb22f6ce94f8fab27f00c371b3e3c7fbd8a4d64fd10b8fdbfa330b48d0fcf5 _timer_text)
+_vantorel_juce_replace(_timer_text "            wait (jlimit (1, 100, timeUntilFirstTimer));"
+    "            wait (jmax (1, timeUntilFirstTimer));")
+_vantorel_juce_write_mended(${_timer} "${_timer_text}")
+
+foreach(_format VST3 LV2)
+    set_property(TARGET juce_audio_plugin_client_${_format} PROPERTY
+        INTERFACE_SOURCES ${VANTOREL_JUCE_PLUGIN_CLIENT}/juce_audio_plugin_client_${_format}.cpp)
+endforeach()
+set_property(TARGET juce_events PROPERTY INTERFACE_SOURCES ${VANTOREL_JUCE_MENDED_MODULES}/juce_events/juce_events.cpp)
+
+# A format built by JUCE's client takes the mended module's headers before Debian's (the LV2
+# client names the thread's header by its module path).
+#   vantorel_juce_mended_client(TARGET)
+function(vantorel_juce_mended_client target)
+    target_include_directories(${target} BEFORE PRIVATE ${VANTOREL_JUCE_MENDED_MODULES})
 endfunction()

@@ -23,6 +23,11 @@ VantorelProcessor::VantorelProcessor()
 {
     for (int i = 0; i < params::count; ++i)
         rawValues.values[(size_t) i] = parameters.getRawParameterValue (params::ids[(size_t) i]);
+
+    // The tree's own timer (a base it keeps private) copies the parameters' values into its
+    // ValueTree up to twice a second at rest, waking the host's process each time. Nothing
+    // listens to that tree, and copyState, which saving goes through, copies them itself.
+    ((juce::Timer&) parameters).stopTimer();
 }
 
 VantorelProcessor::~VantorelProcessor() = default;
@@ -181,11 +186,6 @@ void VantorelProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::AudioProcessorParameter* VantorelProcessor::getBypassParameter() const
 {
-    // JUCE's LV2 wrapper writes its `enabled` port into the bypass parameter on every block,
-    // which would undo the ON switch at once. Given none, it calls processBlockBypassed while
-    // the port is off instead, and `bypass` stays the face's and the automation's.
-    if (wrapperType == wrapperType_LV2)
-        return nullptr;
-
+    // Our LV2 client drives it from its `enabled` port, the inverse.
     return parameters.getParameter (params::ids[params::bypass]);
 }

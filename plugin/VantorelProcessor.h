@@ -49,6 +49,13 @@ public:
 
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
+    /** Points the audio routine at other plain values than the tree's (our LV2 client's, set
+        from its ports); whoever owns them brings the tree up to date. */
+    void readParametersFrom (const std::array<std::atomic<float>*, vantorel::parameters::count>& sources) noexcept
+    {
+        rawValues.values = sources;
+    }
+
     /** Read-only view for tests and tools; only the audio routine and prepare change it. */
     const vantorel::EqEngine& getEngine() const noexcept { return engine; }
     bool isStereoCapable() const noexcept { return stereoCapable; }

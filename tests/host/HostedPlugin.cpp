@@ -27,9 +27,17 @@ juce::File HostedPlugin::bundle() const
 
 juce::File HostedPlugin::binary() const
 {
-    // An LV2 bundle holds its binary at the top, a VST3 one below Contents/<arch>-linux.
-    const auto found = bundle().findChildFiles (juce::File::findFiles, format == Format::vst3, "*.so");
+    // An LV2 bundle holds its binaries at the top, a VST3 one below Contents/<arch>-linux.
+    if (format == Format::lv2)
+        return bundle().getChildFile ("vantorel-ks250.so");
+
+    const auto found = bundle().findChildFiles (juce::File::findFiles, true, "*.so");
     return found.isEmpty() ? juce::File() : found.getFirst();
+}
+
+bool HostedPlugin::hasEditorBinary() const
+{
+    return format == Format::vst3 || bundle().getChildFile ("vantorel-ks250-ui.so").existsAsFile();
 }
 
 juce::AudioPluginFormatManager& HostedPlugin::formatManager()

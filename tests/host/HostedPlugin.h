@@ -23,9 +23,13 @@ struct HostedPlugin
     /** What findAllTypesForFile is handed: the VST3 bundle's path, or the LV2 URI. */
     juce::String identifier() const;
 
-    /** The bundle under test, and the plug-in binary in it. */
+    /** The bundle under test, and the plug-in binary in it (the LV2's DSP binary). */
     juce::File bundle() const;
     juce::File binary() const;
+
+    /** Whether the bundle holds the face: the LV2's UI is a binary of its own, which a bundle
+        built without it lacks. */
+    bool hasEditorBinary() const;
 
     juce::AudioPluginFormat& pluginFormat() const;
 

@@ -9,7 +9,6 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
-#include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -100,7 +99,10 @@ std::string vst3Module()
 
 std::string lv2Module()
 {
-    return moduleIn (VANTOREL_ARTEFACT (VANTOREL_LV2_BUNDLE).toStdString());
+    // The DSP's binary; the UI's is a module of its own.
+    return std::filesystem::canonical (std::filesystem::path (VANTOREL_ARTEFACT (VANTOREL_LV2_BUNDLE).toStdString()) /
+                                       "vantorel-ks250.so")
+        .string();
 }
 
 template <typename Function>
@@ -151,16 +153,13 @@ void enterVst3 (void* handle)
 void enterLv2 (void* handle)
 {
     auto* pluginDescriptor = entry<const LV2_Descriptor*(uint32_t)> (handle, "lv2_descriptor");
-    auto* uiDescriptor = entry<const LV2UI_Descriptor*(uint32_t)> (handle, "lv2ui_descriptor");
-    ASSERT_TRUE (pluginDescriptor != nullptr && uiDescriptor != nullptr);
+    ASSERT_TRUE (pluginDescriptor != nullptr);
 
     const auto* descriptor = pluginDescriptor (0);
     ASSERT_NE (descriptor, nullptr);
     EXPECT_STREQ (descriptor->URI, VANTOREL_LV2_URI);
     EXPECT_EQ (pluginDescriptor (1), nullptr);
-    EXPECT_NE (uiDescriptor (0), nullptr);
 
-    // The features JUCE's wrapper insists on.
     LV2_URID_Map map {nullptr, [] (LV2_URID_Map_Handle, const char* uri)
                       {
                           static std::vector<std::string> uris;
@@ -177,18 +176,38 @@ void enterLv2 (void* handle)
     const LV2_Feature optionsFeature {LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options)};
     const LV2_Feature boundedFeature {LV2_BUF_SIZE__boundedBlockLength, nullptr};
     const LV2_Feature* features[] = {&mapFeature, &optionsFeature, &boundedFeature, nullptr};
+    const LV2_Feature* none[] = {nullptr};
     const auto bundle = std::filesystem::path (lv2Module()).parent_path().string() + "/";
 
-    auto* instance = descriptor->instantiate (descriptor, 48000.0, bundle.c_str(), features);
-    ASSERT_NE (instance, nullptr);
-    descriptor->cleanup (instance);
+    // Two at once, one as a full host makes it and one as lv2apply does, each run for a block.
+    std::vector<float> audio (4 * 64, 0.0f);
+    float controls[16] {};
+    LV2_Handle instances[2] {};
+
+    for (auto*& instance : instances)
+    {
+        instance =
+            descriptor->instantiate (descriptor, 48000.0, bundle.c_str(), &instance == instances ? features : none);
+        ASSERT_NE (instance, nullptr);
+
+        for (uint32_t port = 0; port < 4; ++port)
+            descriptor->connect_port (instance, port, audio.data() + 64 * port);
+        for (uint32_t port = 5; port < 16; ++port)
+            descriptor->connect_port (instance, port, &controls[port]);
+        descriptor->activate (instance);
+        descriptor->run (instance, 64);
+        descriptor->deactivate (instance);
+    }
+
+    for (auto* instance : instances)
+        descriptor->cleanup (instance);
 }
 
 std::vector<Module> modules()
 {
     return {
         {"VST3", vst3Module(), {"GetPluginFactory", "ModuleEntry", "ModuleExit"}, enterVst3},
-        {"LV2", lv2Module(), {"lv2_descriptor", "lv2ui_descriptor"}, enterLv2},
+        {"LV2", lv2Module(), {"lv2_descriptor"}, enterLv2},
     };
 }
 

@@ -21,6 +21,8 @@ TEST_P (OneBinary, ThePluginAndItsOpenEditorAreMappedFromTheBundleUnderTestOnly)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "no display";
+    if (!GetParam().hasEditorBinary())
+        GTEST_SKIP() << "the bundle holds no UI binary";
 
     const auto binary = GetParam().binary();
     ASSERT_TRUE (binary.existsAsFile()) << "no binary in " << GetParam().bundle().getFullPathName();

@@ -54,6 +54,15 @@ const Schedule varyingBlocks {1, 17, 512, 3, 4096, 64, 1000, 2, 333};
 
 void prepare (juce::AudioPluginInstance& instance, double rate, const Schedule& schedule)
 {
+    // JUCE's LV2 host hands parameter changes to the ports only when it processes, and makes
+    // the plug-in anew in prepareToPlay from the ports' values: a host runs before it restarts.
+    if (instance.getPluginDescription().pluginFormatName == "LV2")
+    {
+        juce::AudioBuffer<float> none (std::max (instance.getTotalNumInputChannels(), 1), 0);
+        juce::MidiBuffer midi;
+        instance.processBlock (none, midi);
+    }
+
     const int maxBlock = *std::max_element (schedule.begin(), schedule.end());
     instance.releaseResources();
     instance.setRateAndBufferSizeDetails (rate, maxBlock);
@@ -169,15 +178,15 @@ protected:
         return instance;
     }
 
-    /** One of the plug-in's own parameters, found by its name as the host lists it. The LV2
-        host also lists its own bypass (from the `enabled` port), which is skipped here. */
+    /** One of the plug-in's own parameters, found by its name as the host lists it. "Bypass"
+        is the host's bypass: the VST3's own parameter, the LV2's `enabled` port inverted. */
     static juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
     {
         for (auto* parameter : instance.getParameters())
             if (parameter->getName (64) == name && parameter != instance.getBypassParameter())
                 return parameter;
 
-        if (name == "Bypass") // the VST3 host's bypass is the plug-in's own
+        if (name == "Bypass")
             return instance.getBypassParameter();
 
         return nullptr;
@@ -241,7 +250,7 @@ TEST_P (PluginHost, InstanceAnswersLikeAnEffectWithOneProgramNamedDefault)
     EXPECT_FALSE (instance->producesMidi());
     EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
     EXPECT_EQ (instance->getLatencySamples(), 0);
-    EXPECT_TRUE (instance->hasEditor());
+    EXPECT_EQ (instance->hasEditor(), GetParam().hasEditorBinary());
 
     EXPECT_EQ (instance->getCurrentProgram(), 0);
 
@@ -282,13 +291,14 @@ TEST_P (PluginHost, ListsItsParametersAndNoSecondBypass)
     }
     else
     {
-        // LV2 parameters have no order, so the host sorts them. JUCE's LV2 wrapper always adds
-        // the standard `enabled` port, which the host shows as its bypass and which drives
-        // the plug-in's `bypass` (checked below with audio).
-        auto sortedNames = parameterNames;
-        sortedNames.sort (false);
-        EXPECT_EQ (listed, sortedNames);
-        EXPECT_EQ (parameters.size(), parameterNames.size() + 1);
+        // The LV2's control ports in order, the last the `enabled` port that is the host's
+        // bypass (the plug-in's `bypass` inverted), not an extra one.
+        auto withoutBypass = parameterNames;
+        withoutBypass.removeString ("Bypass");
+        EXPECT_EQ (listed, withoutBypass);
+        EXPECT_EQ (parameters.size(), parameterNames.size());
+        ASSERT_NE (hostBypass, nullptr);
+        EXPECT_EQ (hostBypass->getParameterIndex(), parameterNames.size() - 1);
     }
 
     for (auto* parameter : parameters)
@@ -592,9 +602,6 @@ TEST_P (PluginHost, ProcessBlockBypassedFadesToTheDrySignal)
 TEST_P (PluginHost, OwnBypassParameterBypassesLikeTheOnSwitch)
 {
     // The face's ON switch sets the plug-in's `bypass`; so may a host's generic controls.
-    if (!isVst3())
-        GTEST_SKIP() << "LV2: see Lv2Host.OwnBypassParameterBypasses";
-
     auto instance = open();
     ASSERT_NE (instance, nullptr);
     setAudibleGains (*instance);
@@ -608,36 +615,8 @@ TEST_P (PluginHost, OwnBypassParameterBypassesLikeTheOnSwitch)
     EXPECT_TRUE (testaudio::identical (tail (bypassed, settled), tail (input, settled)));
 }
 
-// JUCE's LV2 wrapper copies its `enabled` port into the processor's bypass parameter on every
-// block, so a `bypass` set by the LV2 host, or by the face's ON switch, would be undone at once.
-// The processor gives the LV2 wrapper no bypass parameter, so the host's bypass is the port
-// and the plug-in's own `bypass` parameter is a separate one that works.
-TEST (Lv2Host, OwnBypassParameterBypasses)
-{
-    juce::String error;
-    auto instance = HostedPlugin {Format::lv2}.instantiate (48000.0, 256, error);
-    ASSERT_NE (instance, nullptr) << error;
-
-    juce::AudioProcessorParameter* ownBypass = nullptr;
-    for (auto* parameter : instance->getParameters())
-        if (parameter->getName (64) == "Bypass" && parameter != instance->getBypassParameter())
-            ownBypass = parameter;
-    ASSERT_NE (ownBypass, nullptr);
-
-    const auto input = testaudio::musicLike (2, 48000.0, 4800);
-    for (auto* parameter : instance->getParameters())
-        if (parameter->getName (64) == "Air")
-            parameter->setValueNotifyingHost (1.0f);
-    runThrough (*instance, input, 48000.0, {256});
-
-    ownBypass->setValueNotifyingHost (1.0f);
-    const auto bypassed = process (*instance, input, {256});
-    EXPECT_TRUE (testaudio::identical (tail (bypassed, 1472), tail (input, 1472)));
-}
-
-// JUCE's LV2 generator writes an enumeration's scale points on the 0..1 scale but its range
-// in plain units (Stereo: 0 to 2, points at 0, 0.5 and 1), so an LV2 host that offers the
-// labels would send 0.5 for "Mid" (heard as Both); the build mends the bundle's Turtle.
+// Stereo's scale points are its plain values (0, 1, 2), so a host that offers the labels sends
+// the mode it names.
 TEST (Lv2Host, StereoLabelsNameTheModesTheyChoose)
 {
     juce::String error;
@@ -656,13 +635,10 @@ TEST (Lv2Host, StereoLabelsNameTheModesTheyChoose)
     FAIL() << "no Stereo parameter";
 }
 
-// ---- the same file through the renderer and the hosted VST3 --------------------------------
+// ---- the same file through the renderer and the hosted plug-in ----------------------------
 
 TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
 {
-    if (!isVst3())
-        GTEST_SKIP() << "the renderer is compared with the VST3";
-
     ScratchFolder scratch;
     const double rate = 48000.0;
     const auto input = testaudio::musicLike (2, rate, (int) (rate * 0.5));
@@ -691,6 +667,8 @@ TEST_P (PluginHost, EditorOpensAndClosesRepeatedly)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "no display";
+    if (!GetParam().hasEditorBinary())
+        GTEST_SKIP() << "the bundle holds no UI binary";
 
     auto instance = open();
     ASSERT_NE (instance, nullptr);
@@ -718,6 +696,75 @@ TEST_P (PluginHost, EditorOpensAndClosesRepeatedly)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (instance->getActiveEditor(), nullptr);
     }
+}
+
+/** Whether a window below `window` (itself included) is shown at least this large: the plug-in's own. */
+bool showsViewOfSize (::Display* display, ::Window window, int width, int height)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+        attributes.width >= width && attributes.height >= height && attributes.c_class == InputOutput)
+    {
+        ::Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return false;
+
+        bool shown = count == 0;
+        for (unsigned i = 0; i < count && !shown; ++i)
+            shown = showsViewOfSize (display, children[i], width, height);
+
+        XFree (children);
+        return shown;
+    }
+    return false;
+}
+
+/** Runs the message loop until the editor's deepest window (an LV2 UI's own, in the host's embedding
+    windows) is shown, then until what its showing queued is handled. JUCE's XEmbed host posts calls to
+    itself that outlive a view deleted before they run; a host waits for its views this way. */
+bool waitUntilShown (juce::Component& editor, int timeoutMs)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr || editor.getPeer() == nullptr)
+        return false;
+
+    const auto window = (::Window) editor.getPeer()->getNativeHandle();
+    bool shown = false;
+    for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+         !shown && juce::Time::getMillisecondCounter() < end;)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        shown = showsViewOfSize (display, window, 520, 416);
+    }
+    XCloseDisplay (display);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return shown;
+}
+
+// Views closed again as soon as they are shown, as a user clicking through a host's plug-ins does.
+// VANTOREL_EDITOR_SOAK_RUNS sets the count (1,000 by hand).
+TEST_P (PluginHost, EditorSurvivesBeingClosedAsSoonAsItShows)
+{
+    if (!hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    auto instance = open();
+    ASSERT_NE (instance, nullptr);
+    const char* runs = std::getenv ("VANTOREL_EDITOR_SOAK_RUNS");
+    const int count = runs != nullptr ? std::atoi (runs) : 40;
+
+    for (int run = 0; run < count; ++run)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "run " << run;
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        ASSERT_TRUE (waitUntilShown (*editor, 10000)) << "run " << run << ": the face never showed";
+        editor.reset();
+    }
+
+    EXPECT_EQ (instance->getActiveEditor(), nullptr);
 }
 
 /** The pixels of a shown window as the X server has them, the plug-in's own child window included. */
@@ -797,6 +844,8 @@ TEST_P (PluginHost, AParameterSetByTheHostMovesItsControlOnTheOpenEditor)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "no display";
+    if (!GetParam().hasEditorBinary())
+        GTEST_SKIP() << "the bundle holds no UI binary";
 
     // Running before its editor opens, as in a host: JUCE's LV2 host makes the plug-in and its view
     // anew on every prepare, which would show a new view instead of the open one following the host.

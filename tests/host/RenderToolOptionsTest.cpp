@@ -5,6 +5,7 @@
 #include "RenderToolFixture.h"
 
 #include <FLAC/metadata.h>
+#include <ogg/ogg.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -429,6 +430,90 @@ TEST_F (RenderTool, TextMetadataAndBroadcastInfoAreCopied)
     }
 }
 
+/** A FLAC file's comments, picture data and cue sheet track offsets, through libFLAC. */
+struct FlacTags
+{
+    std::vector<std::string> comments;
+    std::vector<std::string> pictures;
+    std::vector<uint64_t> trackOffsets;
+};
+
+FlacTags readFlacTags (const juce::File& file)
+{
+    FlacTags tags;
+    auto* chain = FLAC__metadata_chain_new();
+    if (FLAC__metadata_chain_read (chain, file.getFullPathName().toRawUTF8()))
+    {
+        auto* iterator = FLAC__metadata_iterator_new();
+        FLAC__metadata_iterator_init (iterator, chain);
+        do
+        {
+            const auto* block = FLAC__metadata_iterator_get_block (iterator);
+            if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT)
+                for (unsigned i = 0; i < block->data.vorbis_comment.num_comments; ++i)
+                    tags.comments.emplace_back ((const char*) block->data.vorbis_comment.comments[i].entry,
+                                                block->data.vorbis_comment.comments[i].length);
+            if (block->type == FLAC__METADATA_TYPE_PICTURE)
+                tags.pictures.emplace_back ((const char*) block->data.picture.data, block->data.picture.data_length);
+            if (block->type == FLAC__METADATA_TYPE_CUESHEET)
+                for (unsigned i = 0; i < block->data.cue_sheet.num_tracks; ++i)
+                    tags.trackOffsets.push_back (block->data.cue_sheet.tracks[i].offset);
+        } while (FLAC__metadata_iterator_next (iterator));
+        FLAC__metadata_iterator_delete (iterator);
+    }
+    FLAC__metadata_chain_delete (chain);
+    return tags;
+}
+
+/** The comments of an Ogg Vorbis or Opus file, from its second packet through libogg. */
+std::vector<std::string> readOggComments (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData (bytes))
+        return {};
+    ogg_sync_state sync;
+    ogg_sync_init (&sync);
+    std::memcpy (ogg_sync_buffer (&sync, (long) bytes.getSize()), bytes.getData(), bytes.getSize());
+    ogg_sync_wrote (&sync, (long) bytes.getSize());
+
+    std::vector<std::string> comments;
+    ogg_stream_state stream {};
+    ogg_page page;
+    ogg_packet packet;
+    int packets = 0;
+    bool started = false;
+    while (packets < 2 && ogg_sync_pageout (&sync, &page) == 1)
+    {
+        if (!started)
+            ogg_stream_init (&stream, ogg_page_serialno (&page));
+        started = true;
+        ogg_stream_pagein (&stream, &page);
+        while (packets < 2 && ogg_stream_packetout (&stream, &packet) == 1)
+            if (++packets == 2)
+            {
+                const auto* p = packet.packet + (std::memcmp (packet.packet, "OpusTags", 8) == 0 ? 8 : 7);
+                const auto word = [&p]
+                {
+                    const auto value =
+                        (uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24;
+                    p += 4;
+                    return value;
+                };
+                p += word(); // the vendor
+                for (auto count = word(); count > 0; --count)
+                {
+                    const auto length = word();
+                    comments.emplace_back ((const char*) p, length);
+                    p += length;
+                }
+            }
+    }
+    if (started)
+        ogg_stream_clear (&stream);
+    ogg_sync_clear (&sync);
+    return comments;
+}
+
 /** A RIFF or RF64 file's top-level chunks, by name, in order. */
 std::vector<std::pair<std::string, juce::MemoryBlock>> riffChunks (const juce::File& file)
 {
@@ -466,6 +551,7 @@ TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
              return list.id ("INFO")
                  .append (text ("INAM", std::string ("Title\0", 6)))
                  .append (text ("ISRC", std::string ("GBAYE0000001\0", 13)))
+                 .append (text ("ITCH", std::string ("Jo\0", 3)))
                  .get();
          }()},
         {"cue ",
@@ -536,17 +622,122 @@ TEST_F (RenderTool, AWavsChunksGoIntoAWavAsTheyWereAndAreNamedWhereTheyCannotGo)
     } elsewhere[] = {
         {"out.w64", "the W64 output cannot hold the input's text fields, cue points, labels, notes and regions (LIST "
                     "adtl), sampler loops (smpl), iXML, axml; left out"},
-        {"out.aiff", "the AIFF output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
-                     "sampler loops (smpl), iXML, axml; left out"},
-        {"out.flac", "the FLAC output cannot hold the input's cue points, labels, notes and regions (LIST adtl), "
-                     "sampler loops (smpl), iXML, axml; left out"},
+        {"out.aiff", "the AIFF output cannot hold the input's LIST INFO ISRC ITCH, cue points, labels, notes and "
+                     "regions (LIST adtl), sampler loops (smpl), iXML, axml; left out"},
+        {"out.flac", "the FLAC output cannot hold the input's LIST INFO ITCH, cue points, labels, notes and regions "
+                     "(LIST adtl), sampler loops (smpl), iXML, axml; left out"},
+        {"out.ogg", "the Ogg Vorbis output cannot hold the input's LIST INFO ITCH, cue points, labels, notes and "
+                    "regions (LIST adtl), sampler loops (smpl), iXML, axml; left out"},
     };
     for (const auto& c : elsewhere)
     {
         SCOPED_TRACE (c.name);
-        const auto result = render ({(scratch / "in.wav").getFullPathName(), (scratch / c.name).getFullPathName()});
+        const auto output = scratch / c.name;
+        const auto result = render ({(scratch / "in.wav").getFullPathName(), output.getFullPathName()});
         EXPECT_EQ (result.exitCode, 0) << describe (result);
         EXPECT_EQ (result.standardError, "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+
+        // The INFO fields with a place among FLAC and Ogg comments go there, after the text fields.
+        if (output.hasFileExtension ("flac") || output.hasFileExtension ("ogg"))
+        {
+            const auto comments =
+                output.hasFileExtension ("flac") ? readFlacTags (output).comments : readOggComments (output);
+            ASSERT_FALSE (comments.empty());
+            EXPECT_EQ (comments.back(), "ISRC=GBAYE0000001");
+            EXPECT_NE (std::find_if (comments.begin(), comments.end(),
+                                     [] (const std::string& entry)
+                                     { return juce::String (entry).equalsIgnoreCase ("TITLE=Title"); }),
+                       comments.end());
+        }
+    }
+}
+
+/** An AIFF or AIFF-C file's top-level chunks, by name, in order. */
+std::vector<std::pair<std::string, juce::MemoryBlock>> aiffChunks (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    std::vector<std::pair<std::string, juce::MemoryBlock>> chunks;
+    for (size_t position = 12; position + 8 <= bytes.getSize();)
+    {
+        const auto size = (size_t) juce::ByteOrder::bigEndianInt (data + position + 4);
+        const auto length = std::min (size, bytes.getSize() - position - 8);
+        chunks.emplace_back (std::string ((const char*) data + position, 4),
+                             juce::MemoryBlock (data + position + 8, length));
+        position += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+TEST_F (RenderTool, AnAiffsChunksGoIntoAnAiffAsTheyWereAndAreNamedWhereTheyCannotGo)
+{
+    const auto block = [] (const std::string& body) { return juce::MemoryBlock (body.data(), body.size()); };
+    const std::vector<std::pair<std::string, juce::MemoryBlock>> carried = {
+        {"MARK", block (std::string ("\0\1\0\1\0\0\x5d\xc0\5Verse", 12))},
+        {"INST", block (std::string ("\x3c\0\0\x7f\0\x7f\0\0\0\1\0\1\0\2\0\0\0\0\0\0", 20))},
+        {"COMT", block (std::string ("\0\1\0\0\0\0\0\1\0\4Nice", 14))},
+        {"NAME", block ("Slow Water")},
+        {"ANNO", block ("mastered at Quietfield")},
+        {"ID3 ", block (std::string ("ID3\4\0\0\0\0\0\x0c"
+                                     "TIT2\0\0\0\2\0\0\3A",
+                                     22))},
+        {"Xtra", block ("odd")},
+    };
+
+    // A plain AIFF with the chunks after its audio, as a tagger appends them.
+    const auto plain =
+        handmade::aiff (2, 16, 4800, 48000, handmade::pack (handmade::randomSamples (2, 4800, 16), 2, true));
+    handmade::Bytes body;
+    body.append (juce::MemoryBlock (static_cast<const char*> (plain.getData()) + 8, plain.getSize() - 8));
+    for (const auto& [id, bytes] : carried)
+    {
+        body.id (id.c_str()).be32 ((int64_t) bytes.getSize()).append (bytes);
+        if (bytes.getSize() % 2 != 0)
+            body.out.writeByte (0);
+    }
+    const auto bodyBytes = body.get();
+    handmade::Bytes file;
+    handmade::save (scratch / "in.aiff",
+                    file.id ("FORM").be32 ((int64_t) bodyBytes.getSize()).append (bodyBytes).get());
+
+    for (const char* name : {"out.aiff", "out.aifc"})
+    {
+        SCOPED_TRACE (name);
+        const auto output = scratch / name;
+        const auto result = render ({(scratch / "in.aiff").getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_TRUE (result.standardError.isEmpty()) << result.standardError;
+
+        // Each in its order, its bytes as they were but for libsndfile's zeros up to four bytes.
+        std::vector<std::pair<std::string, juce::MemoryBlock>> written;
+        for (auto& chunk : aiffChunks (output))
+            if (chunk.first != "COMM" && chunk.first != "SSND" && chunk.first != "FVER")
+                written.push_back (chunk);
+        ASSERT_EQ (written.size(), carried.size());
+        for (size_t i = 0; i < carried.size(); ++i)
+        {
+            SCOPED_TRACE (carried[i].first);
+            EXPECT_EQ (written[i].first, carried[i].first);
+            auto padded = carried[i].second;
+            padded.setSize ((padded.getSize() + 3) / 4 * 4, true);
+            EXPECT_TRUE (written[i].second == carried[i].second || written[i].second == padded);
+        }
+        EXPECT_EQ (readSoundFile (output).strings[SF_STR_TITLE], "Slow Water");
+    }
+
+    // Elsewhere its text goes field by field, and the rest is named.
+    for (const char* name : {"out.wav", "out.flac"})
+    {
+        SCOPED_TRACE (name);
+        const auto result = render ({(scratch / "in.aiff").getFullPathName(), (scratch / name).getFullPathName()});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError,
+                   "vantorel-render: warning: the " +
+                       juce::String (name).fromFirstOccurrenceOf (".", false, false).toUpperCase() +
+                       " output cannot hold the input's markers (MARK), instrument (INST), "
+                       "comments (COMT), ID3 tag, Xtra; left out\n");
+        EXPECT_EQ (readSoundFile (scratch / name).strings[SF_STR_TITLE], "Slow Water");
     }
 }
 
@@ -649,41 +840,6 @@ TEST_F (RenderTool, MeasureReadsLoudnessAndPeaksAsEbuTechDocumentsSay)
     EXPECT_TRUE (table[3].startsWith ("  b.wav  -13.0 -> -13.0")) << table[3];
 }
 
-/** A FLAC file's comments, picture data and cue sheet track offsets, through libFLAC. */
-struct FlacTags
-{
-    std::vector<std::string> comments;
-    std::vector<std::string> pictures;
-    std::vector<uint64_t> trackOffsets;
-};
-
-FlacTags readFlacTags (const juce::File& file)
-{
-    FlacTags tags;
-    auto* chain = FLAC__metadata_chain_new();
-    if (FLAC__metadata_chain_read (chain, file.getFullPathName().toRawUTF8()))
-    {
-        auto* iterator = FLAC__metadata_iterator_new();
-        FLAC__metadata_iterator_init (iterator, chain);
-        do
-        {
-            const auto* block = FLAC__metadata_iterator_get_block (iterator);
-            if (block->type == FLAC__METADATA_TYPE_VORBIS_COMMENT)
-                for (unsigned i = 0; i < block->data.vorbis_comment.num_comments; ++i)
-                    tags.comments.emplace_back ((const char*) block->data.vorbis_comment.comments[i].entry,
-                                                block->data.vorbis_comment.comments[i].length);
-            if (block->type == FLAC__METADATA_TYPE_PICTURE)
-                tags.pictures.emplace_back ((const char*) block->data.picture.data, block->data.picture.data_length);
-            if (block->type == FLAC__METADATA_TYPE_CUESHEET)
-                for (unsigned i = 0; i < block->data.cue_sheet.num_tracks; ++i)
-                    tags.trackOffsets.push_back (block->data.cue_sheet.tracks[i].offset);
-        } while (FLAC__metadata_iterator_next (iterator));
-        FLAC__metadata_iterator_delete (iterator);
-    }
-    FLAC__metadata_chain_delete (chain);
-    return tags;
-}
-
 TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDropped)
 {
     const auto input = scratch / "in.flac";
@@ -749,8 +905,141 @@ TEST_F (RenderTool, AFlacsCommentsPictureAndCueSheetGoIntoAFlacAndReplayGainIsDr
     EXPECT_EQ (wav.exitCode, 0) << describe (wav);
     EXPECT_EQ (wav.standardError,
                "vantorel-render: warning: the WAV output cannot hold the input's FLAC comments beyond the text "
-               "fields, pictures, cue sheet; left out\n"
+               "fields (ARTIST, ISRC, MASTERED), pictures, cue sheet; left out\n"
                "vantorel-render: warning: the input's REPLAYGAIN_* tags are left out: the render changed its gain\n");
+}
+
+TEST_F (RenderTool, AnOggsCommentsGoIntoAnOggAndItsGainsAreDropped)
+{
+    ASSERT_TRUE (writeSoundFile (scratch / "in.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, stereoSine (440.0, -12.0, 1.0)}));
+
+    // Tags as sox writes them; a cover larger than a page moves the audio pages along.
+    const std::string cover = "METADATA_BLOCK_PICTURE=" + std::string (70000, 'A');
+    const std::vector<std::string> tags = {"TITLE=Song",        "ARTIST=One",   "ARTIST=Two",
+                                           "ISRC=GBAYE0000001", "MASTERED=yes", cover};
+    juce::String addTags;
+    for (const auto& tag : tags)
+        addTags << " --add-comment '" << tag << "'";
+    const auto made = shell ("sox in.wav" + addTags +
+                                 " --add-comment 'REPLAYGAIN_TRACK_GAIN=-3.00 dB' --add-comment "
+                                 "'R128_TRACK_GAIN=-256' in.ogg && sox in.wav plain.ogg",
+                             scratch.get());
+    ASSERT_EQ (made.exitCode, 0) << describe (made);
+    ASSERT_EQ (readOggComments (scratch / "in.ogg").size(), tags.size() + 2);
+
+    const juce::String gains =
+        "vantorel-render: warning: the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed "
+        "its gain\n";
+    for (const char* name : {"out.ogg", "out.opus"})
+    {
+        SCOPED_TRACE (name);
+        const auto output = scratch / name, untagged = scratch / (juce::String ("plain-") + name);
+        const auto result = render ({(scratch / "in.ogg").getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, gains);
+        EXPECT_EQ (readOggComments (output), tags);
+
+        // The audio is what a render without the tags makes, every page of it.
+        ASSERT_EQ (
+            render ({(scratch / "plain.ogg").getFullPathName(), untagged.getFullPathName(), "--air", "1"}).exitCode, 0);
+        const auto tagged = readSoundFile (output), plain = readSoundFile (untagged);
+        EXPECT_EQ (tagged.frames(), 48000);
+        EXPECT_EQ (tagged.samples, plain.samples);
+    }
+
+    // Elsewhere they are named.
+    const auto wav = render ({(scratch / "in.ogg").getFullPathName(), (scratch / "out.wav").getFullPathName()});
+    EXPECT_EQ (wav.exitCode, 0) << describe (wav);
+    EXPECT_EQ (wav.standardError,
+               "vantorel-render: warning: the WAV output cannot hold the input's Ogg comments beyond the text fields "
+               "(ARTIST, ISRC, MASTERED, METADATA_BLOCK_PICTURE); left out\n" +
+                   gains);
+}
+
+TEST_F (RenderTool, FlacAndOggTakeEachOthersComments)
+{
+    ASSERT_TRUE (writeSoundFile (scratch / "in.wav",
+                                 {SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, stereoSine (440.0, -12.0, 0.5)}));
+    const std::vector<std::string> tags = {"TITLE=Song", "ARTIST=One", "ARTIST=Two", "ISRC=GBAYE0000001",
+                                           "MASTERED=yes"};
+    juce::String addTags;
+    for (const auto& tag : tags)
+        addTags << " --add-comment '" << tag << "'";
+    addTags << " --add-comment 'REPLAYGAIN_TRACK_GAIN=-3.00 dB'";
+    const auto made = shell ("sox in.wav" + addTags + " in.ogg && sox in.wav" + addTags + " in.flac", scratch.get());
+    ASSERT_EQ (made.exitCode, 0) << describe (made);
+
+    const struct
+    {
+        const char *input, *output, *warning;
+    } cases[] = {
+        {"in.ogg", "out.flac",
+         "the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed its gain"},
+        {"in.flac", "out.ogg", "the input's REPLAYGAIN_* tags are left out: the render changed its gain"},
+        {"in.flac", "out.opus", "the input's REPLAYGAIN_* tags are left out: the render changed its gain"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.input) + " -> " + c.output);
+        const auto output = scratch / c.output;
+        const auto result = render ({(scratch / c.input).getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError, "vantorel-render: warning: " + juce::String (c.warning) + "\n");
+        EXPECT_EQ (output.hasFileExtension ("flac") ? readFlacTags (output).comments : readOggComments (output), tags);
+        EXPECT_EQ (readSoundFile (output).frames(), 24000);
+    }
+}
+
+TEST_F (RenderTool, ABroadcastWavsLoudnessIsLeftOutSayingSo)
+{
+    struct Case
+    {
+        const char* name;
+        int16_t version, loudness, truePeak;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"measured", 2, -2300, -100, true},          {"at full scale, and measured", 2, -900, 0, true},
+        {"left unused at zero", 2, 0, 0, false},     {"marked as not measured", 2, 0x7fff, 0x7fff, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = scratch / "in.wav", output = scratch / "out.wav";
+        SF_INFO format {};
+        format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+        format.channels = 2;
+        format.samplerate = 48000;
+        SNDFILE* file = sf_open (input.getFullPathName().toRawUTF8(), SFM_WRITE, &format);
+        ASSERT_NE (file, nullptr);
+        BroadcastInfo bwf {};
+        std::strncpy (bwf.description, "Album master", sizeof (bwf.description) - 1);
+        bwf.version = c.version;
+        bwf.loudness_value = c.loudness;
+        bwf.max_true_peak_level = c.truePeak;
+        ASSERT_EQ (sf_command (file, SFC_SET_BROADCAST_INFO, &bwf, sizeof (bwf)), SF_TRUE);
+        const auto samples = stereoSine (1000.0, -20.0, 0.5);
+        ASSERT_EQ (sf_writef_double (file, samples.data(), 24000), 24000);
+        sf_close (file);
+
+        const auto result = render ({input.getFullPathName(), output.getFullPathName(), "--air", "1"});
+        EXPECT_EQ (result.exitCode, 0) << describe (result);
+        EXPECT_EQ (result.standardError,
+                   c.dropped ? "vantorel-render: warning: the input's BWF loudness values are left out: the render "
+                               "changed its loudness\n"
+                             : "");
+
+        SF_INFO readFormat {};
+        file = sf_open (output.getFullPathName().toRawUTF8(), SFM_READ, &readFormat);
+        ASSERT_NE (file, nullptr);
+        BroadcastInfo written {};
+        EXPECT_EQ (sf_command (file, SFC_GET_BROADCAST_INFO, &written, sizeof (written)), SF_TRUE);
+        sf_close (file);
+        EXPECT_STREQ (written.description, "Album master");
+        EXPECT_EQ (written.loudness_value, c.dropped ? 0x7fff : c.loudness);
+        EXPECT_EQ (written.max_true_peak_level, c.dropped ? 0x7fff : c.truePeak);
+    }
 }
 
 TEST_F (RenderTool, StandardInputAndOutputMakeAPipeline)

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # What an independent LV2 host (lilv, through Debian's lilv-utils) sees in the built bundle:
-# the plug-in by its URI, its name, maker, version, audio ports and the eight parameters.
+# the plug-in by its URI, its name, maker, version, audio ports and the eight parameters as
+# control ports.
 #   lv2-bundle-check.sh BUNDLE_DIR URI
 set -euo pipefail
 bundle=$1
 uri=$2
-plug="${uri}:"
 
 # shellcheck source=lv2-path.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lv2-path.sh"
@@ -44,11 +44,15 @@ dump=$work/dump.ttl
 lv2info -p "$dump" "$uri" >/dev/null
 grep -qF 'doap:revision "0.1.3"' "$dump" || fail "version 0.1.3 is not declared"
 ! grep -qF 'mbox' "$dump" || fail "a maker e-mail is declared, but the maker has none"
-for id in weight body box voice bite air stereo bypass; do
-    [ "$(grep -cF "<${plug}${id}>" "$dump")" -ge 2 ] || fail "parameter $id is not both readable and writable"
-done
-params=$(grep -oE "<${plug}[a-z]+>" "$dump" | sort -u | wc -l)
-[ "$params" -eq 8 ] || fail "expected 8 parameters, lilv sees $params"
+# The parameters are input control ports, by their identifiers; bypass is the ON switch.
+controls=()
+while read -r symbol; do controls+=("$symbol"); done < <(
+    awk '/^\tPort [0-9]+:/ { port = 1; control = 0; input = 0 }
+         port && /lv2core#ControlPort/ { control = 1 }
+         port && /lv2core#InputPort/ { input = 1 }
+         port && /^\t\tSymbol:/ { if (control && input) print $2; port = 0 }' <<<"$info")
+[ "${controls[*]}" = "weight body box voice bite air stereo enabled" ] ||
+    fail "expected the eight parameters as control ports, lilv sees: ${controls[*]}"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures problem(s) with the LV2 bundle" >&2

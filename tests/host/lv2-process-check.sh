@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Audio through the built LV2 in a host that is not JUCE (lilv-offline-host, on the system's
 # lilv): at the defaults a test WAV comes back bit for bit whatever the block size; with
-# parameters set by patch:Set messages the sound changes, the same way for any block size.
+# the control ports set the sound changes, the same way for any block size.
 #   lv2-process-check.sh BUNDLE_DIR URI LILV_OFFLINE_HOST
 set -euo pipefail
 bundle=$1
@@ -32,10 +32,17 @@ cmp -s <(sox "$work/test.wav" -t s32 -) <(sox "$work/out.wav" -t s32 -) || fail 
 for block in 512 37 4096; do
     run "$block" "$work/in.f32" "$work/eq-$block.f32" air=2 weight=1.5 stereo=1
 done
-cmp -s "$work/in.f32" "$work/eq-512.f32" && fail "air, weight and stereo set by patch:Set changed nothing"
+cmp -s "$work/in.f32" "$work/eq-512.f32" && fail "air, weight and stereo set by their ports changed nothing"
 for block in 37 4096; do
     cmp -s "$work/eq-512.f32" "$work/eq-$block.f32" || fail "with parameters set, block $block differs from block 512"
 done
+
+# Instantiated with no features at all (no map, no options), as lv2apply and lv2bench may: the
+# same sound.
+"$host" --no-features "$uri" 2 48000 512 "$work/in.f32" "$work/bare-default.f32" || fail "no instance without features"
+cmp -s "$work/in.f32" "$work/bare-default.f32" || fail "without features the defaults do not give the input back"
+"$host" --no-features "$uri" 2 48000 512 "$work/in.f32" "$work/bare-eq.f32" air=2 weight=1.5 stereo=1
+cmp -s "$work/eq-512.f32" "$work/bare-eq.f32" || fail "without features the settings sound otherwise"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures problem(s) processing through the LV2" >&2

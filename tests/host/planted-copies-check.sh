@@ -50,11 +50,15 @@ filter='Built/OneBinary.*:Built/PluginHost.FindsExactlyOnePlugin*:Built/PluginHo
 mapfile -t names < <("$tests" --gtest_list_tests --gtest_filter="$filter" |
     awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
 [ ${#names[@]} -ge 4 ] || fail "too few hosted tests found: ${names[*]}"
+# An LV2 bundle built without its UI binary has no face to open: those tests skip.
+skipped_without_ui() {
+    [[ $1 == */LV2 ]] && [ ! -e "$lv2/vantorel-ks250-ui.so" ] && grep -q '^\[  SKIPPED \] 1 test' <<<"$2"
+}
 for name in "${names[@]}"; do
     if ! output=$("$tests" --gtest_filter="$name" 2>&1); then
         fail "beside the planted copies, $name failed:
 $output"
-    elif ! grep -q '^\[  PASSED  \] 1 test' <<<"$output"; then
+    elif ! grep -q '^\[  PASSED  \] 1 test' <<<"$output" && ! skipped_without_ui "$name" "$output"; then
         fail "beside the planted copies, $name did not pass:
 $output"
     fi

@@ -20,10 +20,11 @@ expected=(
     "bin/$package"
     "bin/vantorel-render"
     "$vst3/$(uname -m)-linux/$product.so"
-    "$lv2/lib$product.so"
+    "$lv2/vantorel-ks250.so"
     "$lv2/manifest.ttl"
     "$lv2/dsp.ttl"
     "$lv2/ui.ttl"
+    "$lv2/vantorel-ks250-ui.so"
     "share/applications/$id.desktop"
     "share/icons/hicolor/scalable/apps/$id.svg"
     "share/doc/$package/README.md"
@@ -50,7 +51,7 @@ compare_tree "$usr" "the /usr tree" "${expected[@]}"
 compare_tree "$stage/home" "the home folder" \
     ".vst3/${expected[2]#lib/vst3/}" \
     ".lv2/${expected[3]#lib/lv2/}" ".lv2/${expected[4]#lib/lv2/}" ".lv2/${expected[5]#lib/lv2/}" \
-    ".lv2/${expected[6]#lib/lv2/}"
+    ".lv2/${expected[6]#lib/lv2/}" ".lv2/${expected[7]#lib/lv2/}"
 
 for program in "$package" vantorel-render; do
     [ -x "$usr/bin/$program" ] || fail "$program is not executable"
@@ -60,7 +61,8 @@ done
 grep -q '^Usage: vantorel-render ' <<<"$("$usr/bin/vantorel-render" --help)" ||
     fail "the installed vantorel-render --help shows no usage"
 # The installed programs and plug-ins find their libraries on the system, not in the build tree.
-for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m)-linux/$product.so" "$usr/$lv2/lib$product.so"; do
+for elf in "$usr/bin/$package" "$usr/bin/vantorel-render" "$usr/$vst3/$(uname -m)-linux/$product.so" "$usr/$lv2/vantorel-ks250.so" \
+    "$usr/$lv2/vantorel-ks250-ui.so"; do
     [ -f "$elf" ] || continue
     ! readelf -d "$elf" | grep -E 'R(UN)?PATH' | grep -qF "$build" || fail "$elf looks for libraries in the build tree"
     ! ldd "$elf" | grep -q 'not found' || fail "$elf lacks libraries: $(ldd "$elf" | grep 'not found')"

@@ -33,7 +33,7 @@ tree=$out/tree
 dpkg-deb -x "$deb" "$tree"
 declared=$(printf '%s,%s' "$depends" "$(field Recommends)" | tr ',|' '\n\n' | sed -E 's/^ *//; s/ .*//')
 mapfile -t elves < <(find "$tree" -type f \( -name '*.so' -o -perm -u+x \) -exec sh -c 'readelf -h "$1" >/dev/null 2>&1' _ {} \; -print)
-[ "${#elves[@]}" -eq 4 ] || fail "expected 4 binaries (two programs, two plug-ins), found ${#elves[@]}"
+[ "${#elves[@]}" -eq 5 ] || fail "expected 5 binaries (two programs, two plug-ins, the LV2 face), found ${#elves[@]}"
 for elf in "${elves[@]}"; do
     name=${elf#"$tree"}
     ! readelf -S "$elf" | grep -qE ' \.(symtab|debug_info) ' || fail "$name is not stripped"

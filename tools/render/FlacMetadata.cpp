@@ -1,5 +1,7 @@
 #include "FlacMetadata.h"
 
+#include "TextFieldComments.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -64,21 +66,9 @@ int64_t forEachBlock (int descriptor, Visit&& visit)
     }
 }
 
-/** The comments libsndfile carries into other formats, once each. */
-bool isTextField (const std::string& name)
+/** The comment block without its REPLAYGAIN_* entries; sets dropped when there were any. */
+std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& body, bool& dropped)
 {
-    for (const char* field : {"TITLE", "ARTIST", "ALBUM", "DATE", "TRACKNUMBER", "COMMENT", "DESCRIPTION", "COPYRIGHT",
-                              "LICENSE", "GENRE", "ENCODER", "SOFTWARE"})
-        if (name == field)
-            return true;
-    return false;
-}
-
-/** The comment block without its REPLAYGAIN_* entries; sets dropped when there were any, and
-    beyond when some would not reach another format. */
-std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& body, bool& dropped, bool& beyond)
-{
-    std::vector<std::string> names;
     if (body.size() < 8)
         return body;
     const auto vendorLength = (size_t) littleEndian (body.data());
@@ -101,9 +91,6 @@ std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& 
                         [] (unsigned char c) { return (char) std::toupper (c); });
         if (name.rfind ("REPLAYGAIN_", 0) == 0)
             dropped = true;
-        else if (!isTextField (name) || std::find (names.begin(), names.end(), name) != names.end())
-            beyond = true;
-        names.push_back (name);
         if (name.rfind ("REPLAYGAIN_", 0) != 0)
             kept.emplace_back (body.begin() + (std::ptrdiff_t) position,
                                body.begin() + (std::ptrdiff_t) (position + 4 + length));
@@ -114,6 +101,44 @@ std::vector<unsigned char> withoutReplayGain (const std::vector<unsigned char>& 
     for (const auto& entry : kept)
         out.insert (out.end(), entry.begin(), entry.end());
     return out;
+}
+
+/** The entries of a comment block, and its vendor string; none when it does not hold together. */
+std::vector<std::string> entriesOf (const std::vector<unsigned char>& body, std::string* vendor = nullptr)
+{
+    std::vector<std::string> entries;
+    if (body.size() < 8)
+        return entries;
+    const auto vendorLength = (size_t) littleEndian (body.data());
+    if (4 + vendorLength + 4 > body.size())
+        return entries;
+    if (vendor != nullptr)
+        vendor->assign (body.begin() + 4, body.begin() + (std::ptrdiff_t) (4 + vendorLength));
+    const auto count = littleEndian (body.data() + 4 + vendorLength);
+    for (size_t i = 0, position = 8 + vendorLength; i < count && position + 4 <= body.size(); ++i)
+    {
+        const auto length = (size_t) littleEndian (body.data() + position);
+        if (position + 4 + length > body.size())
+            return {};
+        entries.emplace_back (body.begin() + (std::ptrdiff_t) (position + 4),
+                              body.begin() + (std::ptrdiff_t) (position + 4 + length));
+        position += 4 + length;
+    }
+    return entries;
+}
+
+std::vector<unsigned char> commentBlock (const std::string& vendor, const std::vector<std::string>& entries)
+{
+    std::vector<unsigned char> body;
+    appendLittleEndian (body, (uint32_t) vendor.size());
+    body.insert (body.end(), vendor.begin(), vendor.end());
+    appendLittleEndian (body, (uint32_t) entries.size());
+    for (const auto& entry : entries)
+    {
+        appendLittleEndian (body, (uint32_t) entry.size());
+        body.insert (body.end(), entry.begin(), entry.end());
+    }
+    return body;
 }
 
 /** Moves bytes [from, end) of the file to start at to, from the end backwards (to > from). */
@@ -140,23 +165,43 @@ FlacMetadata FlacMetadata::readFrom (int descriptor)
                   [&] (int type, std::vector<unsigned char> body)
                   {
                       if (type == vorbisComment)
-                          body = withoutReplayGain (body, metadata.replayGainDropped, metadata.commentsBeyond);
+                          body = withoutReplayGain (body, metadata.replayGainDropped);
                       if (type == vorbisComment || type == application || type == cueSheet || type == picture)
                           metadata.blocks.push_back ({type, std::move (body)});
                   });
     return metadata;
 }
 
-std::vector<std::string> FlacMetadata::kinds() const
+std::vector<std::string> FlacMetadata::comments() const
+{
+    // A tagger may have added a block of its own beside the encoder's.
+    std::vector<std::string> entries;
+    for (const auto& block : blocks)
+        if (block.type == vorbisComment)
+            for (auto& entry : entriesOf (block.body))
+                entries.push_back (std::move (entry));
+    return entries;
+}
+
+FlacMetadata FlacMetadata::withComments (const std::vector<std::string>& comments, bool added)
+{
+    FlacMetadata metadata;
+    if (!comments.empty())
+        metadata.blocks.push_back ({vorbisComment, commentBlock ({}, comments)});
+    metadata.vendorOfOutput = true;
+    metadata.addedToOutput = added;
+    return metadata;
+}
+
+std::vector<std::string> FlacMetadata::kinds (bool commentsCarried) const
 {
     std::vector<std::string> names;
-    for (const auto& [type, name] :
-         {std::pair<int, const char*> {vorbisComment, "FLAC comments beyond the text fields"},
-          {picture, "pictures"},
-          {cueSheet, "cue sheet"},
-          {application, "application blocks"}})
-        if ((type != vorbisComment || commentsBeyond) &&
-            std::any_of (blocks.begin(), blocks.end(), [type = type] (const Block& b) { return b.type == type; }))
+    if (const auto beyond = commentsBeyondTextFields (comments()); !beyond.empty() && !commentsCarried)
+        names.push_back ("FLAC comments beyond the text fields (" + beyond + ")");
+    for (const auto& [type, name] : {std::pair<int, const char*> {picture, "pictures"},
+                                     {cueSheet, "cue sheet"},
+                                     {application, "application blocks"}})
+        if (std::any_of (blocks.begin(), blocks.end(), [type = type] (const Block& b) { return b.type == type; }))
             names.emplace_back (name);
     return names;
 }
@@ -164,11 +209,15 @@ std::vector<std::string> FlacMetadata::kinds() const
 bool FlacMetadata::writeInto (int descriptor) const
 {
     std::vector<Block> written;
+    std::string vendor;
+    std::vector<std::string> writtenComments;
     const auto framesStart = forEachBlock (descriptor,
                                            [&] (int type, std::vector<unsigned char> body)
                                            {
                                                if (type == streamInfo || type == seekTable)
                                                    written.push_back ({type, std::move (body)});
+                                               if (type == vorbisComment)
+                                                   writtenComments = entriesOf (body, &vendor);
                                            });
     struct stat info
     {
@@ -179,7 +228,17 @@ bool FlacMetadata::writeInto (int descriptor) const
         return false;
     }
 
-    written.insert (written.end(), blocks.begin(), blocks.end());
+    for (auto block : blocks)
+    {
+        if (block.type == vorbisComment && vendorOfOutput)
+        {
+            auto entries = addedToOutput ? writtenComments : std::vector<std::string>();
+            for (auto& entry : entriesOf (block.body))
+                entries.push_back (std::move (entry));
+            block.body = commentBlock (vendor, entries);
+        }
+        written.push_back (std::move (block));
+    }
     std::vector<unsigned char> region {'f', 'L', 'a', 'C'};
     for (size_t i = 0; i < written.size(); ++i)
     {

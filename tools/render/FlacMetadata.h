@@ -18,8 +18,16 @@ public:
     /** Whether REPLAYGAIN_* comments were left out. */
     bool droppedReplayGain() const noexcept { return replayGainDropped; }
 
-    /** What an output of another format leaves out: "pictures", "cue sheet" ... */
-    std::vector<std::string> kinds() const;
+    /** What an output of another format leaves out: "pictures", "cue sheet" ...; its comments
+        too unless they go there. */
+    std::vector<std::string> kinds (bool commentsCarried = false) const;
+
+    /** The comments ("NAME=value"), in their order, but for REPLAYGAIN_*. */
+    std::vector<std::string> comments() const;
+
+    /** Comments from another format, written with the output's own vendor string; after the
+        output's own comments when added is set. */
+    static FlacMetadata withComments (const std::vector<std::string>& comments, bool added = false);
 
     /** Replaces the metadata of the FLAC file just written at descriptor by its own stream
         info and these blocks, moving its frames up where they need more room. False, with
@@ -35,5 +43,6 @@ private:
 
     std::vector<Block> blocks;
     bool replayGainDropped = false;
-    bool commentsBeyond = false; // comments that libsndfile's text fields do not hold
+    bool vendorOfOutput = false; // the comment block's vendor string is the written file's
+    bool addedToOutput = false;  // its comments go after the written file's
 };

@@ -5,6 +5,7 @@
 #include "ChunkPipeline.h"
 #include "FileIdentity.h"
 #include "FlacMetadata.h"
+#include "OggComments.h"
 #include "OutputFormat.h"
 #include "OutputTarget.h"
 #include "StateFile.h"
@@ -143,12 +144,28 @@ void OfflineRenderer::run()
     const int descriptor = output.open();
     Scan scan;
     AudioFileWriter writer (descriptor, outputFormat, reader.getMetadata(), options.dither, output.describe());
-    const bool flacToFlac = outputFormat.container() == SF_FORMAT_FLAC;
-    const auto flacBlocks =
-        inputFormat.container() == SF_FORMAT_FLAC ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
+    const auto isOgg = [] (const AudioFileFormat& format)
+    { return (format.container() & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG; };
+    const bool flacIn = inputFormat.container() == SF_FORMAT_FLAC, flacOut = outputFormat.container() == SF_FORMAT_FLAC;
+    const bool oggIn = isOgg (inputFormat), oggOut = isOgg (outputFormat);
+    const auto flacBlocks = flacIn ? FlacMetadata::readFrom (reader.getDescriptor()) : FlacMetadata();
+    const auto oggComments = oggIn ? OggComments::readFrom (reader.getDescriptor()) : OggComments();
+
+    // FLAC and Ogg hold their comments alike: each takes the other's as they are, and a WAV's
+    // INFO fields beyond libsndfile's after its own.
+    const auto& infoComments = reader.getMetadata().infoComments();
+    const auto flacWritten = oggIn    ? FlacMetadata::withComments (oggComments.comments())
+                             : flacIn ? flacBlocks
+                                      : FlacMetadata::withComments (infoComments, true);
+    const auto oggWritten = flacIn  ? OggComments::withComments (flacBlocks.comments())
+                            : oggIn ? oggComments
+                                    : OggComments::withComments (infoComments, true);
     auto leftOut = writer.getLeftOutMetadata();
-    if (!flacToFlac)
-        for (const auto& kind : flacBlocks.kinds())
+    if (!flacOut)
+        for (const auto& kind : flacBlocks.kinds (oggOut))
+            leftOut.push_back (kind);
+    if (!oggOut)
+        for (const auto& kind : oggComments.kinds (flacOut))
             leftOut.push_back (kind);
     if (!leftOut.empty() && warning != nullptr)
     {
@@ -159,11 +176,18 @@ void OfflineRenderer::run()
     }
     if (flacBlocks.droppedReplayGain() && warning != nullptr)
         warning ("the input's REPLAYGAIN_* tags are left out: the render changed its gain");
+    if (reader.getMetadata().loudnessDropped && warning != nullptr)
+        warning ("the input's BWF loudness values are left out: the render changed its loudness");
+    if (oggComments.droppedGain() && warning != nullptr)
+        warning ("the input's REPLAYGAIN_* and R128_*_GAIN tags are left out: the render changed its gain");
     if (render (reader, processor, writer, scan) == 0)
         failRender ("cannot process " + reader.describe() + ": it holds no audio");
     writer.finish();
-    if (flacToFlac && !flacBlocks.isEmpty() && !flacBlocks.writeInto (descriptor))
+    if (flacOut && !flacWritten.isEmpty() && !flacWritten.writeInto (descriptor))
         failRender ("cannot write " + output.describe() + ": its metadata could not be written (" +
+                    systemError (errno) + ")");
+    if (oggOut && !oggWritten.isEmpty() && !oggWritten.writeInto (descriptor))
+        failRender ("cannot write " + output.describe() + ": its comments could not be written (" +
                     systemError (errno) + ")");
     reportScan (scan, inputFormat, writer.getClippedCount(), outputFormat);
 

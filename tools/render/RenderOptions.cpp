@@ -364,17 +364,25 @@ integers, with a warning that counts them.
 
 Metadata: the length never changes, so sample positions stay true. A WAV's
 chunks (cue points, LIST/adtl labels, notes and regions, smpl, iXML, axml,
-LIST/INFO and any other) go into a WAV or RF64 output as they were (libsndfile
-pads each to a multiple of four bytes). libsndfile's text fields (title,
-artist, album, date, track number, comment, copyright, software, licence,
-genre) and a WAV's broadcast extension (BWF) go into any output whose format
-holds them. A FLAC's comments (all of them: a second artist, ISRC, custom
-tags), pictures, cue sheet and application blocks go into a FLAC output as
-they were; its REPLAYGAIN_* tags are dropped, with a warning, as the render
-changes the gain. A warning names what the output's format cannot hold. Not
-carried: AIFF chunks other than the text fields, a seek table (the output
-makes its own, or none), Ogg comments beyond libsndfile's text fields, and
-anything into W64 (libsndfile writes neither text nor chunks there).
+LIST/INFO and any other) go into a WAV or RF64 output as they were, and an
+AIFF's (MARK, INST, COMT, NAME, AUTH, ANNO, (c), APPL, ID3 and any other) into
+an AIFF or AIFF-C output (libsndfile pads each to a multiple of four bytes).
+libsndfile's text fields (title, artist, album, date, track number, comment,
+copyright, software, licence, genre) and a WAV's broadcast extension (BWF) go
+into any output whose format holds them. A FLAC's comments (all of them: a
+second artist, ISRC, custom tags), pictures, cue sheet and application blocks
+go into a FLAC output as they were, and an Ogg Vorbis or Opus file's comments
+(all of them) into an Ogg Vorbis or Opus output; FLAC and Ogg take each
+other's comments as they are, and a WAV's LIST/INFO fields beyond the text
+fields as the comments that have their place (ISRC, IENG, ILIC, IKEY, ISBJ,
+IMED and ILNG as ISRC, ENGINEER, LICENSE, KEYWORDS, SUBJECT, MEDIA and
+LANGUAGE). REPLAYGAIN_* tags (and an Ogg file's R128_TRACK_GAIN and
+R128_ALBUM_GAIN) are dropped, and a BWF's loudness values marked as not
+measured, with a warning, as the render changes the gain. A warning names what
+the output's format cannot hold. Not carried: a seek table (the output makes
+its own, or none), chunks into another container than their own, FLAC or Ogg
+comments beyond the text fields into any other format, and anything into W64
+(libsndfile writes neither text nor chunks there).
 
 A regular OUTPUT file appears only when the whole file has been processed and
 checked, keeping the permissions of the file it replaces; until then the
