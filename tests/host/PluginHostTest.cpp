@@ -645,17 +645,19 @@ TEST_P (PluginHost, AgreesWithTheRendererSampleForSample)
     const auto inputFile = scratch / "in.wav", outputFile = scratch / "out.wav";
     testaudio::write (inputFile, "wav", 32, input, rate);
 
-    const auto result = CommandRunner::run ({VANTOREL_ARTEFACT (VANTOREL_RENDER_TOOL), inputFile.getFullPathName(),
-                                             outputFile.getFullPathName(), "--air", "2", "--weight", "1.5", "--voice",
-                                             "-2", "--box", "-1.37", "--stereo", "mid", "--block", "512"});
-    ASSERT_EQ (result.exitCode, 0) << result.standardError;
-    const auto rendered = testaudio::read (outputFile);
-
+    // Hosted before the renderer is spawned: the other way round, LeakSanitizer's scan at exit
+    // crashes in this process.
     auto instance = open (rate, 512);
     ASSERT_NE (instance, nullptr);
     setAudibleGains (*instance);
     set (*instance, "Box", normalisedDecibels (-1.37f));
     const auto hosted = runThrough (*instance, input, rate, {512});
+
+    const auto result = CommandRunner::run ({VANTOREL_ARTEFACT (VANTOREL_RENDER_TOOL), inputFile.getFullPathName(),
+                                             outputFile.getFullPathName(), "--air", "2", "--weight", "1.5", "--voice",
+                                             "-2", "--box", "-1.37", "--stereo", "mid", "--block", "512"});
+    ASSERT_EQ (result.exitCode, 0) << result.standardError;
+    const auto rendered = testaudio::read (outputFile);
 
     EXPECT_TRUE (testaudio::identical (rendered.samples, hosted));
     EXPECT_GT (testaudio::maxDifference (hosted, input), 0.005);
