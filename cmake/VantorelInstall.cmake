@@ -148,10 +148,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${VANTOREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What JUCE opens with dlopen, which dpkg-shlibdeps cannot see: the X11 libraries its windows
-# need, and fontconfig's fonts.conf, where it reads the font folders (which brings a font).
-# Recommended: libXss, with which it holds off the screen saver, and libjack, with which the
-# standalone plays through JACK (or PipeWire's JACK).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig-config, libx11-6, libxcursor1, libxext6, libxinerama1, libxrandr2")
+# need (libX11 itself it finds, as the standalone links it), and fontconfig's fonts.conf, where
+# it reads the font folders (which brings a font). Recommended: libXss, with which it holds off
+# the screen saver, and libjack, with which the standalone plays through JACK (or PipeWire's JACK).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fontconfig-config, libxcursor1, libxext6, libxinerama1, libxrandr2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxss1, libjack-jackd2-0 | libjack0")
 
 # Other copies of the bundles where hosts look are named by one script, both as the package's

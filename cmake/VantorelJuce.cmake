@@ -7,7 +7,8 @@ pkg_check_modules(VANTOREL_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc
 
 # TARGET compiles JUCE's module sources (it links the juce::juce_* modules privately) and hands
 # on their include paths, but not their sources; call it in the folder that makes TARGET.
-#   vantorel_juce_build(TARGET [OPTIMISED])
+# HARNESS: a JUCE that only the tests' own host programs run, not the product.
+#   vantorel_juce_build(TARGET [HARNESS])
 function(vantorel_juce_build target)
     target_compile_definitions(${target} PUBLIC
         JUCE_WEB_BROWSER=0
@@ -24,7 +25,17 @@ function(vantorel_juce_build target)
     # reports false dangling pointers (ListenerList) by the dozen.
     file(GLOB juce_sources ${JUCE_MODULES_DIR}/*/*.cpp ${VANTOREL_JUCE_MENDED_MODULES}/*/*.cpp)
     set(options -w)
-    if(VANTOREL_SANITIZE AND NOT ARGV1 STREQUAL "OPTIMISED")
+    if(ARGV1 STREQUAL "HARNESS")
+        # The harness reads the plug-in's windows back pixel by pixel and waits for the face to
+        # settle: -O1 in every tree runs it fast enough and builds it in half the time of -O3.
+        list(APPEND options -O1)
+        if(VANTOREL_SANITIZE MATCHES "address")
+            # ASan and UBSan judge the code of ours that the harness loads, instrumented in the
+            # bundles; the harness itself they need not check. TSan must see every access, or it
+            # reports races that synchronisation in unseen code rules out.
+            list(APPEND options -fno-sanitize=all)
+        endif()
+    elseif(VANTOREL_SANITIZE)
         # JUCE is the bulk of a sanitizer tree's build and compiles about three times faster
         # unoptimised; our own code keeps the tree's -O1, so the tests and fuzzers run usefully.
         list(APPEND options -O0)

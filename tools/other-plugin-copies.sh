@@ -58,21 +58,27 @@ is_ours() {
 
 quoted() { printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"; }
 
-# The removal as whoever reads this types it: a system folder's through sudo, unless this is
-# root's own shell (dpkg runs the postinst as root for a user who typed sudo).
-as_root=''
-if [ "$(id -u)" -ne 0 ] || [ -n "${DPKG_MAINTSCRIPT_NAME-}" ]; then
-    as_root='sudo '
-fi
+# A command to run as root, as whoever reads this types it: as it is in root's own shell, else
+# through sudo, or su where there is no sudo (dpkg runs the postinst as root for a user who
+# typed one of them).
+as_root() {
+    if [ "$(id -u)" -eq 0 ] && [ -z "${DPKG_MAINTSCRIPT_NAME-}" ]; then
+        echo "$1"
+    elif command -v sudo >/dev/null 2>&1; then
+        echo "sudo $1"
+    else
+        echo "su -c $(quoted "$1")"
+    fi
+}
 removal() {
     owner=''
     case "$1" in
         /usr/* | /opt/*) owner=$(dpkg-query -S "$1" 2>/dev/null | sed -n '1s/: .*//p' || true) ;;
     esac
     if [ -n "$owner" ]; then
-        echo "${as_root}apt remove $owner"
+        as_root "apt remove $owner"
     elif [ "$(stat -c %u "$(dirname "$1")" 2>/dev/null || echo 0)" -eq 0 ]; then
-        echo "${as_root}rm -rf $(quoted "$1")"
+        as_root "rm -rf $(quoted "$1")"
     else
         echo "rm -rf $(quoted "$1")"
     fi

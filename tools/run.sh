@@ -14,9 +14,16 @@ say "Debian packages the build needs"
 
 # The build's own output (compiler notes included) goes to a log, shown only when it fails.
 log="$build/run-build.log"
-say "Building (Release) in $build"
+# A build folder configured before keeps its generator (CMake refuses another); a new one is Ninja.
+generator=(-G Ninja)
+if [ -f "$build/CMakeCache.txt" ]; then
+    generator=()
+    say "Building (Release) in $build, with the $(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$build/CMakeCache.txt") generator it was configured with"
+else
+    say "Building (Release) in $build"
+fi
 mkdir -p "$build"
-if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+if ! { cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release &&
     cmake --build "$build" --parallel "$jobs" \
         --target VantorelKS250_VST3 VantorelKS250_LV2 VantorelKS250_Standalone vantorel-render vantorel-demo; } \
     >"$log" 2>&1; then

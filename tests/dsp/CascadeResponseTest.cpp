@@ -62,18 +62,18 @@ const BandGains gainSets[] = {
 
 TEST (CascadeResponse, DesignsTheSectionsTheEngineRuns)
 {
-    for (const double fs : {44100.0, 48000.0, 96000.0})
+    for (const double rate : {44100.0, 48000.0, 96000.0})
         for (const auto& gains : gainSets)
         {
-            const auto cascade = designedCascade (gains, fs);
-            const auto response = CascadeResponse::design (gains, fs);
+            const auto cascade = designedCascade (gains, rate);
+            const auto response = CascadeResponse::design (gains, rate);
 
             for (std::size_t n = 0; n < (std::size_t) numBands; ++n)
             {
                 const auto& a = response.sections[n];
                 const auto& b = cascade.sections[n];
                 EXPECT_TRUE (a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.a1 == b.a1 && a.a2 == b.a2)
-                    << "band " << n << " at " << fs;
+                    << "band " << n << " at " << rate;
             }
         }
 }

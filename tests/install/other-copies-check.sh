@@ -69,22 +69,37 @@ for copy in "${own_local[@]}" "$HOME/.lv2/other.lv2" "$HOME/.vst3/other.vst3"; d
 $output"
 done
 
-# The package's postinst: its own are the /usr/lib ones.
-# dpkg runs it as root for someone who typed sudo: a system folder's copy goes through sudo.
-output=$(DPKG_MAINTSCRIPT_NAME=postinst sh "$postinst" configure 0.1.2) || fail "the postinst failed"
-grep -qxF "    /usr/local/lib/lv2/$lv2_name" <<<"$output" || fail "the postinst does not name the /usr/local copy:
+# The package's postinst: its own are the /usr/lib ones. dpkg runs it as root for someone who
+# typed sudo, or su where there is none: a system folder's copy goes through the same. Two PATHs
+# of this machine's programs: one with a sudo that runs its command, one with no sudo and an su
+# that does.
+mkdir -p "$plant/sudo" "$plant/no-sudo"
+for program in /usr/bin/* /usr/sbin/*; do
+    case "${program##*/}" in sudo | su) ;; *) ln -sf "$program" "$plant/no-sudo/" ;; esac
+done
+printf '#!/bin/sh\nexec "$@"\n' >"$plant/sudo/sudo"
+printf '#!/bin/sh\n[ "$1" = -c ] && exec sh -c "$2"\n' >"$plant/no-sudo/su"
+chmod +x "$plant/sudo/sudo" "$plant/no-sudo/su"
+with_sudo=$plant/sudo:$PATH without_sudo=$plant/no-sudo
+local_copy=/usr/local/lib/lv2/$lv2_name
+for path_and_removal in "$with_sudo|sudo rm -rf '$local_copy'" "$without_sudo|su -c 'rm -rf '\\''$local_copy'\\'''"; do
+    output=$(PATH=${path_and_removal%%|*} DPKG_MAINTSCRIPT_NAME=postinst sh "$postinst" configure 0.1.2) ||
+        fail "the postinst failed"
+    grep -qxF "    $local_copy" <<<"$output" || fail "the postinst does not name the /usr/local copy:
 $output"
-grep -qxF "        remove with: sudo rm -rf '/usr/local/lib/lv2/$lv2_name'" <<<"$output" ||
-    fail "the postinst does not say to remove the /usr/local copy with sudo:
+    grep -qxF "        remove with: ${path_and_removal#*|}" <<<"$output" ||
+        fail "the postinst does not say to remove the /usr/local copy with: ${path_and_removal#*|}
 $output"
-! grep -qxF "    /usr/lib/lv2/$lv2_name" <<<"$output" || fail "the postinst names the package's own bundle"
+    ! grep -qxF "    /usr/lib/lv2/$lv2_name" <<<"$output" || fail "the postinst names the package's own bundle"
+done
 output=$(sh "$postinst" abort-upgrade 0.1.2) || fail "the postinst failed on abort-upgrade"
 [ -z "$output" ] || fail "the postinst searched on abort-upgrade: $output"
 
-# Each named command removes its copy and nothing else; then nothing is left to name.
-output=$(sh "$search" "${own_local[@]}" "/usr/lib/lv2/$lv2_name")
+# Each named command removes its copy and nothing else, as typed by a user of a system without
+# sudo; then nothing is left to name.
+output=$(PATH=$without_sudo DPKG_MAINTSCRIPT_NAME=postinst sh "$search" "${own_local[@]}" "/usr/lib/lv2/$lv2_name")
 while read -r command; do
-    eval "$command" || fail "could not run: $command"
+    (PATH=$without_sudo && eval "$command") || fail "could not run: $command"
 done < <(sed -n 's/^        remove with: //p' <<<"$output")
 for copy in "${others[@]}"; do
     [ ! -e "$copy" ] || fail "the command named for $copy left it"

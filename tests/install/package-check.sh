@@ -24,6 +24,8 @@ names=$(tr ',' '\n' <<<"$depends" | sed -E 's/^ *//; s/ .*//')
 for library in libc6 libstdc++6 libasound2 libfreetype6; do
     grep -qxF "$library" <<<"$names" || fail "Depends lacks $library: $depends"
 done
+twice=$(sort <<<"$names" | uniq -d | paste -sd ' ')
+[ -z "$twice" ] || fail "Depends names $twice more than once: $depends"
 
 # What JUCE opens with dlopen (it names the libraries in its code) is not in a binary's NEEDED
 # list, so dpkg-shlibdeps cannot see it: each such library's package must be declared.
