@@ -14,6 +14,7 @@ Lv2Ui::Lv2Ui (const HostFeatures& features, LV2UI_Write_Function write, LV2UI_Co
               { touch.touch (touch.handle, port, grabbed); })
     , editor (model.createEditor())
     , hostResize (features.resize)
+    , nudge ((unsigned long) features.parent)
 {
     if (features.scaleFactor)
         editor->setScaleFactor (*features.scaleFactor);
@@ -65,6 +66,7 @@ int Lv2Ui::resizeFromHost (int width, int height)
 void Lv2Ui::idle()
 {
     loop->runPending();
+    nudge.idle();
 }
 
 void Lv2Ui::resized()
@@ -95,6 +97,8 @@ juce::Rectangle<int> Lv2Ui::editorArea() const
 
 void Lv2Ui::tellHostSize()
 {
+    nudge.expect (getWidth(), getHeight());
+
     if (hostResize != nullptr && hostResize->ui_resize != nullptr)
         hostResize->ui_resize (hostResize->handle, getWidth(), getHeight());
 }

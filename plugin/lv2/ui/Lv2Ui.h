@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostDrivenLoop.h"
+#include "HostWindowNudge.h"
 #include "PortLink.h"
 #include "VantorelProcessor.h"
 
@@ -51,6 +52,7 @@ private:
     PortLink link;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     const LV2UI_Resize* hostResize;
+    HostWindowNudge nudge;
     bool sizingFromHost = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lv2Ui)
