@@ -145,7 +145,8 @@ bool Lv2UiHost::pumpUntil (const std::function<bool()>& condition, std::chrono::
 
     for (;;)
     {
-        while (XPending (display) > 0)
+        // No display (the server went or refused us): the fixture skips, and still pumps to tear down.
+        while (display != nullptr && XPending (display) > 0)
         {
             XEvent event;
             XNextEvent (display, &event);

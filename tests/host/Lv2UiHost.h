@@ -54,7 +54,8 @@ public:
     void close();
     bool isOpen() const noexcept { return handle != nullptr; }
 
-    /** Runs the UI's idle call and the host's own events for this long, every 5 ms. */
+    /** Runs the UI's idle call and the host's own events for this long, every 5 ms; without a display,
+        only waits. */
     void pump (std::chrono::milliseconds duration);
     /** Pumps until the condition holds or the time is up; whether it held. */
     bool pumpUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
