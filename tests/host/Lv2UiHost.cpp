@@ -150,6 +150,9 @@ bool Lv2UiHost::pumpUntil (const std::function<bool()>& condition, std::chrono::
         {
             XEvent event;
             XNextEvent (display, &event);
+
+            if (event.type == ClientMessage && event.xclient.window == hostWindow)
+                ++messagesToHostWindow;
         }
 
         if (handle != nullptr && idleInterface != nullptr)
@@ -173,6 +176,12 @@ void Lv2UiHost::portEvent (uint32_t port, float value)
 int Lv2UiHost::resizeFace (int width, int height)
 {
     return uiResize != nullptr ? uiResize->ui_resize (handle, width, height) : -1;
+}
+
+void Lv2UiHost::resizeHostWindow (int width, int height)
+{
+    XResizeWindow (display, hostWindow, (unsigned) width, (unsigned) height);
+    XSync (display, False);
 }
 
 bool Lv2UiHost::faceSize (int& width, int& height) const

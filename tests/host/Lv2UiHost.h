@@ -64,6 +64,8 @@ public:
     /** The host's own size for the face, through the UI's ui:resize. */
     int resizeFace (int width, int height);
     bool hasIdleInterface() const noexcept { return idleInterface != nullptr; }
+    /** The host's own window, as a host lays out its room for the face. */
+    void resizeHostWindow (int width, int height);
 
     /** The UI's own window: its size, and a point of it on the screen. */
     Window faceWindow() const noexcept { return (Window) widget; }
@@ -75,6 +77,7 @@ public:
     std::vector<uint32_t> grab (int x, int y, int width, int height) const;
 
     std::vector<Call> calls;
+    int messagesToHostWindow = 0;     // client messages sent to the host's window, each a wake of its socket
     std::vector<std::string> xErrors; // the X errors of the process while this host lived
     Display* display = nullptr;
 

@@ -114,6 +114,24 @@ TEST_F (Lv2UiTest, ShowsInTheHostsWindowAndTellsItsSize)
     EXPECT_EQ (last.height, height);
 }
 
+// A host that reads its X events only when its socket wakes (JUCE's) may not yet have seen the face's
+// window: while the host's window is too small for the face, the face keeps waking it, and stops once
+// there is room.
+TEST_F (Lv2UiTest, WakesAHostUntilItMakesRoom)
+{
+    host.resizeHostWindow (1, 1);
+    ASSERT_TRUE (host.open (VANTOREL_LV2UI_MODULE, VANTOREL_LV2UI_URI, {}));
+    host.pump (500ms);
+    EXPECT_GT (host.messagesToHostWindow, 1) << "the host was not woken";
+
+    ASSERT_TRUE (host.faceSize (width, height));
+    host.resizeHostWindow (width, height);
+    host.pump (200ms);
+    host.messagesToHostWindow = 0;
+    host.pump (500ms);
+    EXPECT_EQ (host.messagesToHostWindow, 0) << "woken with room made";
+}
+
 TEST_F (Lv2UiTest, RefusesAHostWithoutAWindowToShowIn)
 {
     Lv2UiHost::Offer offer;
