@@ -30,6 +30,8 @@
 #include <lv2/state/state.h>
 #include <lv2/urid/urid.h>
 
+#include "UridMap.h"
+
 #include <dirent.h>
 
 #include <algorithm>
@@ -51,31 +53,7 @@
 
 namespace
 {
-class UridMap
-{
-public:
-    LV2_URID map (const char* uri)
-    {
-        for (size_t i = 0; i < uris.size(); ++i)
-            if (uris[i] == uri)
-                return (LV2_URID) (i + 1);
-        uris.emplace_back (uri);
-        return (LV2_URID) uris.size();
-    }
-
-    const char* unmap (LV2_URID urid) const
-    {
-        return urid >= 1 && urid <= uris.size() ? uris[urid - 1].c_str() : nullptr;
-    }
-
-    LV2_URID_Map mapFeature {this, [] (LV2_URID_Map_Handle h, const char* uri)
-                             { return static_cast<UridMap*> (h)->map (uri); }};
-    LV2_URID_Unmap unmapFeature {this, [] (LV2_URID_Unmap_Handle h, LV2_URID urid)
-                                 { return static_cast<const UridMap*> (h)->unmap (urid); }};
-
-private:
-    std::vector<std::string> uris;
-};
+using vantorel::test::UridMap;
 
 /** An atom sequence port's buffer, 8-byte aligned as LV2 asks. */
 struct AtomBuffer

@@ -6,7 +6,8 @@
 
 #include "InlineDisplay.h"
 
-#include "../plugin/ReplacedAllocation.h"
+#include "../plugin/CountedCalls.h"
+#include "UridMap.h"
 
 #include <EqEngine.h>
 
@@ -23,26 +24,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
-#include <pthread.h>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VANTOREL_COUNT_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define VANTOREL_COUNT_MALLOC 0
-#endif
-#endif
-#ifndef VANTOREL_COUNT_MALLOC
-#define VANTOREL_COUNT_MALLOC 1
-#endif
 
 namespace
 {
@@ -52,118 +39,11 @@ namespace port
 constexpr uint32_t control = 4, latency = 5, firstParameter = 6, enabled = 13, level = 14, clock = 15, count = 16;
 }
 
-thread_local bool armed = false;
-std::atomic<int> allocations {0}, deallocations {0}, lockCalls {0};
+using namespace vantorel::test;
 
-void count (std::atomic<int>& counter) noexcept
-{
-    if (armed)
-        counter.fetch_add (1, std::memory_order_relaxed);
-}
-
-struct Watch
-{
-    Watch()
-    {
-        allocations = deallocations = lockCalls = 0;
-        armed = true;
-    }
-    ~Watch() { armed = false; }
-};
-
-using MutexLock = int (*) (pthread_mutex_t*);
-} // namespace
-
-#if VANTOREL_COUNT_MALLOC
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
-extern "C" void* __libc_memalign (std::size_t, std::size_t);
-extern "C" void __libc_free (void*);
-
-extern "C" void* malloc (std::size_t size) noexcept
-{
-    count (allocations);
-    return __libc_malloc (size);
-}
-extern "C" void* calloc (std::size_t number, std::size_t size) noexcept
-{
-    count (allocations);
-    return __libc_calloc (number, size);
-}
-extern "C" void* realloc (void* memory, std::size_t size) noexcept
-{
-    count (allocations);
-    return __libc_realloc (memory, size);
-}
-extern "C" int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
-{
-    count (allocations);
-    *memory = __libc_memalign (alignment, size);
-    return *memory != nullptr ? 0 : ENOMEM;
-}
-extern "C" void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
-{
-    count (allocations);
-    return __libc_memalign (alignment, size);
-}
-extern "C" void free (void* memory) noexcept
-{
-    if (memory != nullptr)
-        count (deallocations);
-    __libc_free (memory);
-}
-#endif
-
-void vantorel::test::onReplacedAllocate (std::size_t) noexcept
-{
-    if (!VANTOREL_COUNT_MALLOC)
-        count (allocations);
-}
-
-void vantorel::test::onReplacedRelease (void* memory) noexcept
-{
-    if (!VANTOREL_COUNT_MALLOC && memory != nullptr)
-        count (deallocations);
-}
-
-extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    static const auto next = reinterpret_cast<MutexLock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
-    count (lockCalls);
-    return next (mutex);
-}
-extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
-{
-    static const auto next = reinterpret_cast<MutexLock> (dlsym (RTLD_NEXT, "pthread_mutex_trylock"));
-    count (lockCalls);
-    return next (mutex);
-}
-
-namespace
-{
 constexpr double rate = 48000.0;
 constexpr uint32_t blockLength = 256;
 constexpr uint32_t longestBlock = 1024; // what the ports' buffers hold
-
-class UridMap
-{
-public:
-    LV2_URID map (const char* uri)
-    {
-        for (size_t i = 0; i < uris.size(); ++i)
-            if (uris[i] == uri)
-                return (LV2_URID) (i + 1);
-        uris.emplace_back (uri);
-        return (LV2_URID) uris.size();
-    }
-
-    LV2_URID_Map feature {this,
-                          [] (LV2_URID_Map_Handle h, const char* uri) { return static_cast<UridMap*> (h)->map (uri); }};
-
-private:
-    std::vector<std::string> uris;
-};
 
 struct DrawRequests
 {
@@ -204,12 +84,12 @@ struct Instance
         const LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0, urids.map (LV2_BUF_SIZE__maxBlockLength),
                                                sizeof maxBlock, urids.map (LV2_ATOM__Int), &maxBlock},
                                               {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
-        const LV2_Feature map {LV2_URID__map, &urids.feature};
+        const LV2_Feature map {LV2_URID__map, &urids.mapFeature};
         const LV2_Feature optionsFeature {LV2_OPTIONS__options, const_cast<LV2_Options_Option*> (options)};
         const LV2_Feature queue {VANTOREL_INLINE_DISPLAY__queue_draw, &draws.feature};
         const LV2_Feature* features[] = {&map, &optionsFeature, &queue, nullptr};
         handle = descriptor().instantiate (&descriptor(), rate, "/", features);
-        lv2_atom_forge_init (&forge, &urids.feature);
+        lv2_atom_forge_init (&forge, &urids.mapFeature);
 
         controls[port::enabled] = 1.0f;
         for (uint32_t i = 0; i < 4; ++i)

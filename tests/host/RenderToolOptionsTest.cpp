@@ -1172,6 +1172,8 @@ TEST_F (RenderTool, ABatchRendersEachFileIntoTheFolderAndSumsUpTheFailures)
 
 TEST_F (RenderTool, ABatchFitsItsJobsToTheOpenFileLimit)
 {
+    if (VANTOREL_SANITIZED != 0)
+        GTEST_SKIP() << "a sanitizer's runtime needs descriptors of its own";
     (scratch / "out").createDirectory();
     juce::String names;
     for (int i = 0; i < 30; ++i)

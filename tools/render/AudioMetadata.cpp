@@ -88,6 +88,20 @@ uint64_t littleEndian (int descriptor, int64_t offset, int bytes)
     return value;
 }
 
+/** Adds the chunk whose body starts at body to chunks when the file holds all of it (a cut one
+    is passed over); false when reading it failed. */
+bool readChunk (int descriptor, const std::string& id, int64_t body, int64_t size, int64_t fileSize,
+                std::vector<AudioMetadata::Chunk>& chunks)
+{
+    if (body + size > fileSize)
+        return true;
+    std::vector<char> bytes ((size_t) size);
+    if (size > 0 && ::pread (descriptor, bytes.data(), (size_t) size, (off_t) body) != size)
+        return false;
+    chunks.push_back ({id, std::move (bytes)});
+    return true;
+}
+
 /** A RIFF or RF64 file's top-level chunks, read from the file itself (libsndfile's chunk
     iterator reads a chunk's bytes before it tells its name, the audio's too). */
 std::vector<AudioMetadata::Chunk> wavChunks (int descriptor)
@@ -116,13 +130,8 @@ std::vector<AudioMetadata::Chunk> wavChunks (int descriptor)
             size = dataSize;
 
         const auto body = position + 8;
-        if (!isWrittenByLibsndfile (id) && body + size <= fileSize)
-        {
-            std::vector<char> bytes ((size_t) size);
-            if (size > 0 && ::pread (descriptor, bytes.data(), (size_t) size, (off_t) body) != size)
-                break;
-            chunks.push_back ({id, std::move (bytes)});
-        }
+        if (!isWrittenByLibsndfile (id) && !readChunk (descriptor, id, body, size, fileSize, chunks))
+            break;
         position = body + size + (size & 1);
     }
     return chunks;
@@ -154,13 +163,8 @@ std::vector<AudioMetadata::Chunk> aiffChunks (int descriptor)
         const std::string id ((const char*) header, 4);
         const auto size = (int64_t) bigEndian (header + 4);
         const auto body = position + 8;
-        if (!isWrittenByLibsndfileInAiff (id) && body + size <= fileSize)
-        {
-            std::vector<char> bytes ((size_t) size);
-            if (size > 0 && ::pread (descriptor, bytes.data(), (size_t) size, (off_t) body) != size)
-                break;
-            chunks.push_back ({id, std::move (bytes)});
-        }
+        if (!isWrittenByLibsndfileInAiff (id) && !readChunk (descriptor, id, body, size, fileSize, chunks))
+            break;
         position = body + size + (size & 1);
     }
     return chunks;
