@@ -1,5 +1,7 @@
 #include "Lv2UiHost.h"
 
+#include "OpenDisplay.h"
+
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 
@@ -32,7 +34,7 @@ Lv2UiHost::Lv2UiHost()
 {
     errorLog = &xErrors;
     XSetErrorHandler (recordError);
-    display = XOpenDisplay (nullptr);
+    display = openDisplay();
 
     if (display == nullptr)
         return;

@@ -18,6 +18,8 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "OpenDisplay.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -727,7 +729,7 @@ bool showsViewOfSize (::Display* display, ::Window window, int width, int height
     itself that outlive a view deleted before they run; a host waits for its views this way. */
 bool waitUntilShown (juce::Component& editor, int timeoutMs)
 {
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = openDisplay();
     if (display == nullptr || editor.getPeer() == nullptr)
         return false;
 
@@ -773,7 +775,7 @@ TEST_P (PluginHost, EditorSurvivesBeingClosedAsSoonAsItShows)
 juce::Image grabWindow (juce::Component& window)
 {
     auto* peer = window.getPeer();
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = openDisplay();
     if (peer == nullptr || display == nullptr)
         return {};
 
@@ -803,7 +805,7 @@ juce::Image grabWindow (juce::Component& window)
 void wakeHostDisplay (juce::Component& window)
 {
     auto* peer = window.getPeer();
-    auto* display = XOpenDisplay (nullptr);
+    auto* display = openDisplay();
     if (display == nullptr)
         return;
 
