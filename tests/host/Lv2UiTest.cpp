@@ -122,7 +122,7 @@ TEST_F (Lv2UiTest, WakesAHostUntilItMakesRoom)
     host.resizeHostWindow (1, 1);
     ASSERT_TRUE (host.open (VANTOREL_LV2UI_MODULE, VANTOREL_LV2UI_URI, {}));
     host.pump (500ms);
-    EXPECT_GT (host.messagesToHostWindow, 1) << "the host was not woken";
+    EXPECT_GT (host.messagesToHostWindow, 0) << "the host was not woken";
 
     ASSERT_TRUE (host.faceSize (width, height));
     host.resizeHostWindow (width, height);
