@@ -108,12 +108,12 @@ void audioPort (std::ostream& out, uint32_t index, bool input, int side)
 
 void bandPort (std::ostream& out, uint32_t index, int band)
 {
-    const auto& spec = vantorel::bandTable[(size_t) band];
+    const auto& row = vantorel::bandTable[(size_t) band];
     out << "\t\ta lv2:ControlPort , lv2:InputPort ;\n"
         << "\t\tlv2:index " << index << " ;\n"
         << "\t\tlv2:symbol " << quoted (params::ids[(size_t) band]) << " ;\n"
         << "\t\tlv2:name " << quoted (params::names[(size_t) band]) << " ;\n"
-        << "\t\trdfs:comment " << quoted (spec.description) << " ;\n"
+        << "\t\trdfs:comment " << quoted (row.description) << " ;\n"
         << "\t\tlv2:default 0.0 ;\n"
         << "\t\tlv2:minimum " << number (params::minDecibels) << " ;\n"
         << "\t\tlv2:maximum " << number (params::maxDecibels) << " ;\n"
